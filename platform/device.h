@@ -1,0 +1,77 @@
+#pragma once
+// How the emulated devices plug into the machine: port handlers by number,
+// built-in interrupt services by vector, a reset hook each. Only platform/
+// includes this.
+
+#include <cstdint>
+
+#include "platform/interrupts.h"
+#include "platform/machine.h"
+
+namespace pc {
+
+using port_reader = uint8_t (*)(uint16_t port);
+using port_writer = void (*)(uint16_t port, uint8_t value);
+void register_ports(uint16_t first, uint16_t last, port_reader reader, port_writer writer);
+
+// A service built into the BIOS, DOS or a driver, run by int86 for its vector.
+using interrupt_service = void (*)(cpu_regs& regs);
+void register_service(uint8_t vector, interrupt_service service);
+
+// The far address of a routine built into the BIOS (in the F000h segment),
+// so that a vector can point at it and a program can save and restore it.
+far_ptr bios_routine_address(interrupt_routine routine);
+// Call the routine a far address names, as the processor does when an
+// interrupt arrives (interrupts off until the routine enables them or
+// returns). False when the address names no routine.
+bool call_routine(far_ptr address);
+
+// Interrupt vector table at 0000:0000.
+far_ptr get_vector(uint8_t number);
+void set_vector(uint8_t number, far_ptr address);
+
+// Hardware interrupt lines through the interrupt controller. raise_irq marks
+// the line pending; it is delivered at a service point while interrupts are
+// enabled and the controller has no interrupt in service.
+void raise_irq(int line);
+void end_of_interrupt();
+bool irq_in_service();
+
+// Service points. Every port access, interrupt call, tick read, console read
+// and video memory access runs one; with nothing due it costs a branch.
+namespace detail {
+extern bool attention;
+extern int countdown;
+void service(bool heavy);
+}  // namespace detail
+inline void service_point() {
+    if (detail::attention || --detail::countdown <= 0) {
+        detail::service(false);
+    }
+}
+// For calls that do real work anyway (interrupt services, block moves): also
+// looks at the clock.
+inline void heavy_service_point() { detail::service(true); }
+// Ask for the slow path at the next service point (an interrupt became due).
+inline void request_attention() { detail::attention = true; }
+
+host& front_end();
+
+// The keyboard controller: latch the next queued byte and raise IRQ 1 when
+// the previous one has been serviced. Run from the service slow path.
+void keyboard_service();
+
+// The BIOS tick counter at 0040:006Ch follows host time; bring it up to date
+// before it is read. The rate follows timer channel 0's count (0 is 65536).
+void update_bios_clock();
+void set_timer_divisor(uint32_t count);
+
+// A frame was shown (a full-frame write into video memory, or the display
+// start moved): counted, and the host is told.
+void count_frame_shown();
+
+// The emulated bus: `bytes` written into video memory. At the period speed
+// the program is held back so that a 64000-byte frame takes about 1/70 s.
+void charge_bus(uint32_t bytes);
+
+}  // namespace pc

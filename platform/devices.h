@@ -1,0 +1,18 @@
+#pragma once
+// The devices and services of the machine, each installed at power-on: it
+// resets its state and registers its ports, vectors and services. The
+// order is that of machine.cpp's power_on.
+
+namespace pc {
+
+void reset_ports();
+void reset_interrupts();
+void reset_far_heap();
+bool deliver_interrupts();
+bool irq_pending(int line);
+
+void install_bios_clock();
+void install_keyboard_controller();
+void install_vga();
+
+}  // namespace pc

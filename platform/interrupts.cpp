@@ -1,0 +1,194 @@
+// The processor's side of interrupts: the vector table in low memory, the
+// routines that vectors can name, the interrupt flag, the general interrupt
+// call into the built-in services, and the delivery of hardware interrupts
+// through the interrupt controller (one master, eight lines, vectors 8-15).
+
+#include "platform/interrupts.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/memory.h"
+#include "platform/ram.h"
+#include "platform/tracing.h"
+
+namespace pc {
+namespace {
+
+// Program routines get addresses in a code segment of their own, BIOS
+// routines in the ROM segment; neither is backed by memory.
+constexpr uint16_t program_code_segment = 0x0800;
+constexpr uint16_t bios_code_segment = 0xf000;
+constexpr uint16_t bios_code_first = 0xe000;
+
+struct routine_table {
+    std::vector<interrupt_routine> program;
+    std::vector<interrupt_routine> bios;
+};
+
+routine_table& routines() {
+    static routine_table t;
+    return t;
+}
+
+std::array<interrupt_service, 256>& services() {
+    static std::array<interrupt_service, 256> s{};
+    return s;
+}
+
+struct interrupt_controller {
+    uint8_t pending = 0;     // request register
+    uint8_t in_service = 0;  // in-service register
+    bool delivering = false;
+};
+
+interrupt_controller pic;
+bool interrupt_flag = true;
+
+far_ptr address_in(std::vector<interrupt_routine>& table, interrupt_routine r, uint16_t segment,
+                   uint16_t first) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i] == r) {
+            return far_ptr{segment, static_cast<uint16_t>(first + i * 16)};
+        }
+    }
+    table.push_back(r);
+    return far_ptr{segment, static_cast<uint16_t>(first + (table.size() - 1) * 16)};
+}
+
+interrupt_routine routine_at(far_ptr address) {
+    auto lookup = [&](std::vector<interrupt_routine>& table, uint16_t segment,
+                      uint16_t first) -> interrupt_routine {
+        if (address.segment != segment || address.offset < first ||
+            (address.offset - first) % 16 != 0) {
+            return nullptr;
+        }
+        std::size_t i = (address.offset - first) / 16u;
+        return i < table.size() ? table[i] : nullptr;
+    };
+    if (auto r = lookup(routines().program, program_code_segment, 0x0010)) {
+        return r;
+    }
+    return lookup(routines().bios, bios_code_segment, bios_code_first);
+}
+
+}  // namespace
+
+void register_service(uint8_t vector, interrupt_service service) { services()[vector] = service; }
+
+far_ptr bios_routine_address(interrupt_routine routine) {
+    return address_in(routines().bios, routine, bios_code_segment, bios_code_first);
+}
+
+bool call_routine(far_ptr address) {
+    interrupt_routine r = routine_at(address);
+    if (r == nullptr) {
+        return false;
+    }
+    bool saved = interrupt_flag;
+    interrupt_flag = false;
+    r();
+    interrupt_flag = saved;
+    return true;
+}
+
+far_ptr get_vector(uint8_t number) {
+    const uint8_t* v = ram().data() + number * 4u;
+    return far_ptr{static_cast<uint16_t>(v[2] | v[3] << 8), static_cast<uint16_t>(v[0] | v[1] << 8)};
+}
+
+void set_vector(uint8_t number, far_ptr address) {
+    uint8_t* v = ram().data() + number * 4u;
+    v[0] = low_byte(address.offset);
+    v[1] = high_byte(address.offset);
+    v[2] = low_byte(address.segment);
+    v[3] = high_byte(address.segment);
+}
+
+void raise_irq(int line) {
+    pic.pending = static_cast<uint8_t>(pic.pending | 1u << line);
+    request_attention();
+}
+
+void end_of_interrupt() {
+    // Non-specific: clears the highest-priority (lowest-numbered) line in service.
+    for (int line = 0; line < 8; ++line) {
+        if (pic.in_service & 1u << line) {
+            pic.in_service = static_cast<uint8_t>(pic.in_service & ~(1u << line));
+            break;
+        }
+    }
+    request_attention();
+}
+
+bool irq_in_service() { return pic.in_service != 0; }
+bool irq_pending(int line) { return (pic.pending & 1u << line) != 0; }
+
+// Deliver at most one pending hardware interrupt. Interrupts never nest:
+// nothing is delivered while a routine entered through an interrupt runs,
+// nor while the controller still has a line in service.
+bool deliver_interrupts() {
+    if (pic.pending == 0) {
+        return false;
+    }
+    if (!interrupt_flag || pic.in_service != 0 || pic.delivering) {
+        return true;  // still pending; look again when that changes
+    }
+    for (int line = 0; line < 8; ++line) {
+        if (pic.pending & 1u << line) {
+            pic.pending = static_cast<uint8_t>(pic.pending & ~(1u << line));
+            pic.in_service = static_cast<uint8_t>(pic.in_service | 1u << line);
+            pic.delivering = true;
+            if (!call_routine(get_vector(static_cast<uint8_t>(8 + line)))) {
+                pic.in_service = static_cast<uint8_t>(pic.in_service & ~(1u << line));
+            }
+            pic.delivering = false;
+            break;
+        }
+    }
+    return pic.pending != 0;
+}
+
+void reset_interrupts() {
+    pic = interrupt_controller{};
+    interrupt_flag = true;
+    services().fill(nullptr);
+    for (int v = 0; v < 256; ++v) {
+        set_vector(static_cast<uint8_t>(v), far_null);
+    }
+}
+
+}  // namespace pc
+
+using namespace pc;
+
+void int86(uint8_t number, const cpu_regs* in, cpu_regs* out) {
+    heavy_service_point();
+    cpu_regs regs = *in;
+    if (tracing) {
+        record_interrupt(interrupt_call{number, regs});
+    }
+    if (services()[number] != nullptr) {
+        services()[number](regs);
+    }
+    *out = regs;
+}
+
+far_ptr routine_address(interrupt_routine routine) {
+    return address_in(routines().program, routine, program_code_segment, 0x0010);
+}
+
+void disable_interrupts() {
+    service_point();
+    interrupt_flag = false;
+}
+
+void enable_interrupts() {
+    interrupt_flag = true;
+    request_attention();
+    service_point();
+}
+
+bool interrupts_enabled() { return interrupt_flag; }

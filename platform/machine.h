@@ -1,0 +1,64 @@
+#pragma once
+// The emulated PC as a host sees it: power on, attach the front end that
+// shows the picture and feeds input, read the picture back. Hosts, tests and
+// benchmarks use this; the library never does.
+
+#include <array>
+#include <cstdint>
+
+namespace pc {
+
+// The front end of the machine. The platform calls it from its service
+// points on the program's one thread; none of these may call back into the
+// library.
+class host {
+public:
+    virtual ~host() = default;
+    // Host time in nanoseconds, steady.
+    virtual uint64_t now_ns();
+    virtual void sleep_until_ns(uint64_t deadline_ns);
+    // Called at a service point about every millisecond of host time: pump
+    // events, feed keys, refresh the display when one is due.
+    virtual void poll() {}
+    // Called right after each frame shown; `count` starts at 1.
+    virtual void frame_shown(uint32_t /*count*/) {}
+    // The program took over the keyboard (set vector 9) or asked the BIOS
+    // keyboard service: the moment keys held "before the first frame" go in.
+    virtual void keyboard_taken() {}
+    // The next key typed at the terminal, or -1 when none is waiting.
+    virtual int terminal_key() { return -1; }
+    // No key can come any more from anywhere (standard input at its end and
+    // no window): a waiting console read then returns Enter.
+    virtual bool input_ended() { return true; }
+};
+
+enum class speed { period, max };
+
+// Power on (or reset) the whole machine: memory, devices, BIOS data area,
+// vectors, the far heap; text mode 3. A host of nullptr means the built-in
+// one (steady clock, no input, no display).
+void power_on(host* front_end = nullptr);
+void set_speed(speed s);
+
+// Key scan-code bytes (set 1) from the keyboard, queued in the keyboard
+// controller and delivered one per IRQ 1.
+void keyboard_bytes(const uint8_t* bytes, int count);
+
+// The picture as the adapter scans it out now: 320 x 200 in mode 13h, 320 x
+// 400 unchained, 0 x 0 in text mode; pixels are palette indices, the palette
+// is the DAC's (components 0..63).
+struct picture {
+    int width = 0;
+    int height = 0;
+    std::array<uint8_t, 320 * 400> pixels{};
+    std::array<std::array<uint8_t, 3>, 256> palette{};
+};
+void snapshot(picture& out);
+// Whether the picture changed since the last snapshot (a write into the
+// scanned memory, the DAC or the display registers).
+bool picture_changed();
+
+uint32_t frames_shown();
+uint64_t host_now_ns();
+
+}  // namespace pc

@@ -1,0 +1,35 @@
+#pragma once
+// Watching the machine from tests: every port access and interrupt call the
+// program makes, in order, while tracing is on; and a few ways to put the
+// machine in a state that takes too long to reach by waiting.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/interrupts.h"
+
+namespace pc {
+
+struct port_access {
+    uint16_t port;
+    uint8_t value;
+    bool write;
+    bool operator==(const port_access&) const = default;
+};
+
+struct interrupt_call {
+    uint8_t number;
+    cpu_regs in;
+};
+
+void trace_start();
+void trace_stop();
+const std::vector<port_access>& traced_ports();
+const std::vector<interrupt_call>& traced_interrupts();
+
+// Set the BIOS tick counter (0040:006Ch) as of now; it goes on from there.
+void set_bios_ticks(uint32_t ticks);
+// Ticks in a day, after which the BIOS counter starts again at 0.
+constexpr uint32_t ticks_per_day = 0x1800b0;
+
+}  // namespace pc

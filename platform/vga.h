@@ -1,0 +1,55 @@
+#pragma once
+// The VGA's state, shared by the adapter's parts: video memory and the
+// window at A000h (vga_memory.cpp), the DAC, status and register ports
+// (vga_ports.cpp), the BIOS mode set (bios_video.cpp) and the scan-out.
+
+#include <array>
+#include <cstdint>
+
+namespace pc {
+
+// Plane p, offset o lives at byte 4 * o + p.
+constexpr uint32_t vram_size = 256 * 1024;
+
+struct vga_state {
+    std::array<uint8_t, vram_size> vram{};
+    std::array<std::array<uint8_t, 3>, 256> dac{};
+    uint8_t dac_mask = 0xff;
+    uint8_t dac_read_index = 0;
+    uint8_t dac_write_index = 0;
+    uint8_t dac_read_component = 0;
+    uint8_t dac_write_component = 0;
+    uint8_t dac_state = 0;  // 0 after a write index, 3 after a read index
+    uint8_t seq_index = 0;
+    std::array<uint8_t, 8> seq{};
+    uint8_t gc_index = 0;
+    std::array<uint8_t, 16> gc{};
+    uint8_t crtc_index = 0;
+    std::array<uint8_t, 32> crtc{};
+    bool text_mode = true;
+    bool changed = true;  // the picture may differ from the last snapshot
+};
+
+vga_state& vga();
+
+constexpr uint8_t seq_map_mask = 0x02;
+constexpr uint8_t seq_memory_mode = 0x04;
+constexpr uint8_t gc_read_map = 0x04;
+constexpr uint8_t gc_mode = 0x05;
+constexpr uint8_t gc_misc = 0x06;
+constexpr uint8_t crtc_max_scan_line = 0x09;
+constexpr uint8_t crtc_start_high = 0x0c;
+constexpr uint8_t crtc_start_low = 0x0d;
+constexpr uint8_t crtc_underline = 0x14;
+constexpr uint8_t crtc_mode_control = 0x17;
+
+inline bool vga_chain4() { return (vga().seq[seq_memory_mode] & 0x08) != 0; }
+
+// The CPU's view of the window at A000h, offsets 0..FFFFh; `bytes` never
+// runs past the window's end (the caller splits at the wrap).
+void vga_window_write(uint16_t offset, const uint8_t* source, uint32_t bytes);
+void vga_window_fill(uint16_t offset, const uint8_t* pattern, uint32_t pattern_bytes,
+                     uint32_t phase, uint32_t bytes);
+void vga_window_read(uint16_t offset, uint8_t* destination, uint32_t bytes);
+
+}  // namespace pc

@@ -1,0 +1,105 @@
+// Video memory and the CPU's window onto it at A000h. With chain-4 on (mode
+// 13h) window offset a is byte a, so block moves are plain copies; with it
+// off (the unchained mode) a write at offset o goes to byte 4 * o + p of
+// every plane p the map mask enables, and a read comes from the plane the
+// read map selects. The display scans 320 bytes a line from 4 x the CRT
+// start address, each line shown as often as the maximum scan line says.
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/device.h"
+#include "platform/devices.h"
+#include "platform/machine.h"
+#include "platform/vga.h"
+
+namespace pc {
+namespace {
+
+uint8_t map_mask() { return vga().seq[seq_map_mask] & 0x0f; }
+
+}  // namespace
+
+vga_state& vga() {
+    static vga_state state;
+    return state;
+}
+
+void vga_window_write(uint16_t offset, const uint8_t* source, uint32_t bytes) {
+    vga_state& v = vga();
+    v.changed = true;
+    if (vga_chain4()) {
+        std::memcpy(v.vram.data() + offset, source, bytes);
+        return;
+    }
+    uint8_t mask = map_mask();
+    for (uint32_t i = 0; i < bytes; ++i) {
+        uint8_t* cell = v.vram.data() + 4u * (offset + i);
+        for (int plane = 0; plane < 4; ++plane) {
+            if (mask & 1u << plane) {
+                cell[plane] = source[i];
+            }
+        }
+    }
+}
+
+void vga_window_fill(uint16_t offset, const uint8_t* pattern, uint32_t pattern_bytes,
+                     uint32_t phase, uint32_t bytes) {
+    vga_state& v = vga();
+    v.changed = true;
+    bool uniform = std::all_of(pattern, pattern + pattern_bytes,
+                               [&](uint8_t b) { return b == pattern[0]; });
+    if (vga_chain4() && uniform) {
+        std::memset(v.vram.data() + offset, pattern[0], bytes);
+        return;
+    }
+    uint8_t run[256];
+    uint32_t done = 0;
+    while (done < bytes) {
+        uint32_t n = std::min<uint32_t>(bytes - done, sizeof run);
+        for (uint32_t i = 0; i < n; ++i) {
+            run[i] = pattern[(phase + done + i) % pattern_bytes];
+        }
+        vga_window_write(static_cast<uint16_t>(offset + done), run, n);
+        done += n;
+    }
+}
+
+void vga_window_read(uint16_t offset, uint8_t* destination, uint32_t bytes) {
+    const vga_state& v = vga();
+    if (vga_chain4()) {
+        std::memcpy(destination, v.vram.data() + offset, bytes);
+        return;
+    }
+    uint32_t plane = v.gc[gc_read_map] & 3u;
+    for (uint32_t i = 0; i < bytes; ++i) {
+        destination[i] = v.vram[4u * (offset + i) + plane];
+    }
+}
+
+void install_vga() { vga() = vga_state{}; }
+
+void snapshot(picture& out) {
+    vga_state& v = vga();
+    v.changed = false;
+    out.palette = v.dac;
+    if (v.text_mode) {
+        out.width = 0;
+        out.height = 0;
+        return;
+    }
+    int repeat = (v.crtc[crtc_max_scan_line] & 0x1f) + 1;
+    out.width = 320;
+    out.height = std::clamp(400 / repeat, 1, 400);
+    uint32_t start = 4u * (v.crtc[crtc_start_high] << 8 | v.crtc[crtc_start_low]);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            uint32_t at = (start + static_cast<uint32_t>(y) * 320 + x) % vram_size;
+            out.pixels[static_cast<std::size_t>(y) * 320 + x] = v.vram[at];
+        }
+    }
+}
+
+bool picture_changed() { return vga().changed; }
+
+}  // namespace pc

@@ -1,0 +1,86 @@
+#include "platform/memory.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/machine.h"
+#include "platform/vga.h"
+
+namespace {
+
+class memory_test : public ::testing::Test {
+protected:
+    void SetUp() override { pc::power_on(); }
+};
+
+TEST_F(memory_test, offsets_wrap_inside_the_segment) {
+    far_ptr block = far_alloc(65535);
+    ASSERT_FALSE(far_is_null(block));
+    far_ptr near_end = far_add(block, 0xfffe);
+    far_fill(near_end, 7, 4);  // 0xfffe, 0xffff, then 0x0000, 0x0001
+    EXPECT_EQ(peek_byte(far_add(block, 0xffff)), 7);
+    EXPECT_EQ(peek_byte(block), 7);
+    EXPECT_EQ(peek_byte(far_add(block, 1)), 7);
+    EXPECT_EQ(peek_byte(far_add(block, 2)), 0);
+}
+
+TEST_F(memory_test, far_heap_blocks_do_not_overlap_and_are_reused) {
+    far_ptr a = far_alloc(64320);
+    far_ptr b = far_alloc(64000);
+    ASSERT_FALSE(far_is_null(a));
+    ASSERT_FALSE(far_is_null(b));
+    EXPECT_GE(far_linear(b), far_linear(a) + 64320);
+    far_free(a);
+    far_ptr c = far_alloc(100);
+    EXPECT_EQ(c, a);
+    EXPECT_TRUE(far_is_null(far_alloc(70000)));
+}
+
+TEST_F(memory_test, far_heap_refuses_what_does_not_fit) {
+    int blocks = 0;
+    while (!far_is_null(far_alloc(64000))) {
+        ++blocks;
+    }
+    EXPECT_GE(blocks, 8);
+    EXPECT_LT(far_heap_free_bytes(), 64000u);
+}
+
+TEST_F(memory_test, chain4_window_is_linear_video_memory) {
+    pc::vga().seq[pc::seq_memory_mode] = 0x0e;
+    far_fill(far_ptr{0xa000, 0}, 9, 64000);
+    EXPECT_EQ(pc::vga().vram[0], 9);
+    EXPECT_EQ(pc::vga().vram[63999], 9);
+    EXPECT_EQ(pc::vga().vram[64000], 0);
+    EXPECT_EQ(pc::frames_shown(), 1u);
+}
+
+TEST_F(memory_test, unchained_window_writes_the_planes_of_the_map_mask) {
+    pc::vga().seq[pc::seq_memory_mode] = 0x06;
+    pc::vga().seq[pc::seq_map_mask] = 0x0a;  // planes 1 and 3
+    poke_byte(far_ptr{0xa000, 81}, 5);
+    EXPECT_EQ(pc::vga().vram[4 * 81 + 0], 0);
+    EXPECT_EQ(pc::vga().vram[4 * 81 + 1], 5);
+    EXPECT_EQ(pc::vga().vram[4 * 81 + 2], 0);
+    EXPECT_EQ(pc::vga().vram[4 * 81 + 3], 5);
+    pc::vga().gc[pc::gc_read_map] = 3;
+    EXPECT_EQ(peek_byte(far_ptr{0xa000, 81}), 5);
+}
+
+TEST_F(memory_test, span_is_refused_across_the_window_or_the_segment_end) {
+    EXPECT_NE(far_span(far_ptr{0x1000, 0}, 65536), nullptr);
+    EXPECT_EQ(far_span(far_ptr{0x1000, 1}, 65536), nullptr);
+    EXPECT_EQ(far_span(far_ptr{0xa000, 0}, 1), nullptr);
+    EXPECT_EQ(far_span(far_ptr{0x9f00, 0}, 0x1001), nullptr);
+}
+
+TEST_F(memory_test, copy_between_memory_and_video) {
+    far_ptr block = far_alloc(64000);
+    far_fill(block, 3, 64000);
+    pc::vga().seq[pc::seq_memory_mode] = 0x0e;
+    far_copy(far_ptr{0xa000, 0}, block, 64000);
+    EXPECT_EQ(pc::vga().vram[12345], 3);
+    far_ptr back = far_alloc(16);
+    far_copy(back, far_ptr{0xa000, 100}, 16);
+    EXPECT_EQ(peek_byte(far_add(back, 15)), 3);
+}
+
+}  // namespace
