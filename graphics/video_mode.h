@@ -1,0 +1,11 @@
+#pragma once
+// Switching the display mode through the video BIOS.
+
+#include <cstdint>
+
+constexpr int16_t video_mode_320x200x256 = 0x13;
+constexpr int16_t video_mode_text_80x25 = 0x03;
+
+// Called at start-up with 13h and before exit with 3; the low byte is the
+// BIOS mode number.
+void set_video_mode(int16_t mode);
