@@ -9,6 +9,7 @@
 #include "platform/device.h"
 #include "platform/devices.h"
 #include "platform/ram.h"
+#include "platform/random.h"
 
 namespace pc {
 namespace {
@@ -117,6 +118,7 @@ void power_on(host* front) {
     install_bios_clock();
     install_keyboard_controller();
     install_vga();
+    random_seed(1);
     detail::attention = false;
     detail::countdown = service_countdown;
 }
