@@ -14,5 +14,6 @@ bool irq_pending(int line);
 void install_bios_clock();
 void install_keyboard_controller();
 void install_vga();
+void install_mouse_driver();
 
 }  // namespace pc
