@@ -16,5 +16,7 @@ void install_keyboard_controller();
 void install_vga();
 void install_vga_ports();
 void install_bios_video();
+void install_game_port();
+void install_bios_joystick();
 
 }  // namespace pc

@@ -120,6 +120,8 @@ void power_on(host* front) {
     install_vga();
     install_vga_ports();
     install_bios_video();
+    install_game_port();
+    install_bios_joystick();
     random_seed(1);
     detail::attention = false;
     detail::countdown = service_countdown;
