@@ -14,5 +14,7 @@ bool irq_pending(int line);
 void install_bios_clock();
 void install_keyboard_controller();
 void install_vga();
+void install_game_port();
+void install_bios_joystick();
 
 }  // namespace pc
