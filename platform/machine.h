@@ -44,6 +44,17 @@ void set_speed(speed s);
 // controller and delivered one per IRQ 1.
 void keyboard_bytes(const uint8_t* bytes, int count);
 
+// The two joysticks behind the game port: stick 1 (A) and stick 2 (B),
+// buttons 1 and 2 on each. Hosts call these from poll() or before the
+// program starts; a stick starts unplugged, and plugging it in or out puts
+// it at its centre with its buttons released. Positions run from -1.0 (left,
+// up) to 1.0 (right, down) and are clamped to that range. Other stick or
+// button numbers are ignored.
+void joystick_connect(int stick, bool connected);
+void joystick_axes(int stick, double x, double y);
+void joystick_button(int stick, int button, bool pressed);
+bool joystick_connected(int stick);
+
 // The picture as the adapter scans it out now: 320 x 200 in mode 13h, 320 x
 // 400 unchained, 0 x 0 in text mode; pixels are palette indices, the palette
 // is the DAC's (components 0..63).

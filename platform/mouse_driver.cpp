@@ -6,7 +6,8 @@
 // by the sensitivity of function 1Ah, and doubles motion faster than the
 // double-speed threshold. While shown, the cursor is drawn into video memory
 // in the 256-colour chained mode, over a saved copy of what lay beneath, as
-// a DOS driver does; a program hides it before drawing under it.
+// a DOS driver does; a program hides it before drawing under it. Taking it
+// away restores only the pixels that still show it.
 
 #include <algorithm>
 #include <array>
@@ -71,6 +72,10 @@ struct mouse_state {
 
 mouse_state mouse;
 
+uint8_t cursor_colour(char c) {
+    return c == 'o' ? cursor_outline : cursor_body;
+}
+
 int column() {
     return static_cast<int>(mouse.x) / 2;
 }
@@ -104,9 +109,14 @@ void erase_cursor() {
     if (!cursor_can_show()) {
         return;  // the mode changed under it; nothing of ours is on screen
     }
+    // Only pixels that still show the cursor get their old value back: what
+    // the program drew over it since (a new frame, a cleared screen) stays.
     vga_state& v = vga();
-    for_each_cursor_pixel(mouse.drawn_column, mouse.drawn_row,
-                          [&](uint32_t at, int cell, char) { v.vram[at] = mouse.under[cell]; });
+    for_each_cursor_pixel(mouse.drawn_column, mouse.drawn_row, [&](uint32_t at, int cell, char c) {
+        if (v.vram[at] == cursor_colour(c)) {
+            v.vram[at] = mouse.under[cell];
+        }
+    });
     v.changed = true;
 }
 
@@ -119,7 +129,7 @@ void draw_cursor() {
     mouse.drawn_row = row();
     for_each_cursor_pixel(mouse.drawn_column, mouse.drawn_row, [&](uint32_t at, int cell, char c) {
         mouse.under[cell] = v.vram[at];
-        v.vram[at] = c == 'o' ? cursor_outline : cursor_body;
+        v.vram[at] = cursor_colour(c);
     });
     mouse.drawn = true;
     v.changed = true;

@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
+#include "tests/support/fake_host.h"
 
 namespace {
-
-// A host whose clock moves only when the test says so.
-class manual_clock_host : public pc::host {
-  public:
-    uint64_t now = 1'000'000'000;
-    uint64_t now_ns() override { return now; }
-    void sleep_until_ns(uint64_t deadline_ns) override { now = std::max(now, deadline_ns); }
-};
 
 cpu_regs driver(uint16_t function, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     cpu_regs regs;
@@ -28,13 +20,14 @@ cpu_regs driver(uint16_t function, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx
 }
 
 void chained_graphics_mode() {
-    pc::vga().text_mode = false;
-    pc::vga().seq[pc::seq_memory_mode] = 0x0e;
+    cpu_regs regs;
+    regs.ax = 0x0013;
+    int86(0x10, &regs, &regs);
 }
 
 class mouse_driver_test : public ::testing::Test {
   protected:
-    manual_clock_host clock;
+    test::fake_host clock;
     void SetUp() override { pc::power_on(&clock); }
 };
 
@@ -180,6 +173,18 @@ TEST_F(mouse_driver_test, cursor_is_clipped_at_the_screen_edge) {
     EXPECT_EQ(pc::vga().vram[200 * 320 + 319], 9);  // nor below the screen
     driver(2);
     EXPECT_EQ(pc::vga().vram[199 * 320 + 319], 9);
+}
+
+TEST_F(mouse_driver_test, what_was_drawn_over_the_cursor_stays_when_it_goes) {
+    chained_graphics_mode();
+    pc::mouse_position_absolute(100, 50);
+    driver(1);
+    pc::vga().vram.fill(3);  // a new frame, cursor and all
+    pc::mouse_position_absolute(200, 60);
+    EXPECT_EQ(pc::vga().vram[52 * 320 + 51], 3);
+    EXPECT_EQ(pc::vga().vram[62 * 320 + 101], 15);
+    driver(2);
+    EXPECT_EQ(pc::vga().vram[62 * 320 + 101], 3);
 }
 
 TEST_F(mouse_driver_test, no_cursor_in_text_mode) {
