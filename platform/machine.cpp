@@ -118,6 +118,8 @@ void power_on(host* front) {
     install_bios_clock();
     install_keyboard_controller();
     install_vga();
+    install_vga_ports();
+    install_bios_video();
     install_game_port();
     install_bios_joystick();
     random_seed(1);
