@@ -19,5 +19,6 @@ void install_bios_video();
 void install_game_port();
 void install_bios_joystick();
 void install_bios_font();
+void install_mouse_driver();
 
 }  // namespace pc

@@ -123,6 +123,7 @@ void power_on(host* front) {
     install_game_port();
     install_bios_joystick();
     install_bios_font();
+    install_mouse_driver();
     random_seed(1);
     detail::attention = false;
     detail::countdown = service_countdown;
