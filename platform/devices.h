@@ -21,5 +21,6 @@ void install_bios_joystick();
 void install_timer();
 void install_bios_keyboard();
 void install_dos();
+void install_mouse_driver();
 
 }  // namespace pc

@@ -125,6 +125,7 @@ void power_on(host* front) {
     install_timer();
     install_bios_keyboard();
     install_dos();
+    install_mouse_driver();
     random_seed(1);
     detail::attention = false;
     detail::countdown = service_countdown;
