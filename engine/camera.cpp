@@ -16,7 +16,9 @@ matrix_4x4 global_view;
 namespace {
 
 // The case of both operations: which view angles are non-zero.
-int view_code() { return (view_angle_x != 0) + 2 * (view_angle_y != 0) + 4 * (view_angle_z != 0); }
+int view_code() {
+    return (view_angle_x != 0) + 2 * (view_angle_y != 0) + 4 * (view_angle_z != 0);
+}
 
 float sum2(float a, float pa, float b, float pb) {
     return static_cast<float>(static_cast<double>(a) * pa + static_cast<double>(b) * pb);

@@ -23,7 +23,8 @@ void mat_mul_1x4_4x4(const float v[4], const matrix_4x4 m, float out[4]) {
     for (int j = 0; j < 4; ++j) {
         float sum = 0.0f;
         for (int i = 0; i < 4; ++i) {
-            sum = static_cast<float>(static_cast<double>(sum) + static_cast<double>(v[i]) * m[i][j]);
+            sum =
+                static_cast<float>(static_cast<double>(sum) + static_cast<double>(v[i]) * m[i][j]);
         }
         out[j] = sum;
     }

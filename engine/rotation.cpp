@@ -5,7 +5,9 @@
 
 namespace {
 
-float product(float a, float b) { return a * b; }
+float product(float a, float b) {
+    return a * b;
+}
 
 float sum2(float a, float pa, float b, float pb) {
     return static_cast<float>(static_cast<double>(a) * pa + static_cast<double>(b) * pb);

@@ -7,7 +7,9 @@ float scalar_result;
 
 namespace {
 
-double sq(float a) { return static_cast<double>(a) * a; }
+double sq(float a) {
+    return static_cast<double>(a) * a;
+}
 
 }  // namespace
 
@@ -25,10 +27,12 @@ void make_vector_3d(const point_3d* from, const point_3d* to, vector_3d* out) {
 }
 
 void cross_product_3d(const vector_3d* u, const vector_3d* v, vector_3d* out) {
-    out->x = static_cast<float>(static_cast<double>(u->y) * v->z - static_cast<double>(u->z) * v->y);
+    out->x =
+        static_cast<float>(static_cast<double>(u->y) * v->z - static_cast<double>(u->z) * v->y);
     out->y =
         static_cast<float>(-(static_cast<double>(u->x) * v->z - static_cast<double>(u->z) * v->x));
-    out->z = static_cast<float>(static_cast<double>(u->x) * v->y - static_cast<double>(u->y) * v->x);
+    out->z =
+        static_cast<float>(static_cast<double>(u->x) * v->y - static_cast<double>(u->y) * v->x);
 }
 
 float* vector_length_3d(const vector_3d* v) {
