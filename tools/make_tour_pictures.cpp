@@ -80,7 +80,9 @@ palette make_palette() {
 constexpr int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 // value in 1/16ths of a shade, dithered to a whole shade.
-int dither(int sixteenths, int x, int y) { return (sixteenths + bayer[y & 3][x & 3]) / 16; }
+int dither(int sixteenths, int x, int y) {
+    return (sixteenths + bayer[y & 3][x & 3]) / 16;
+}
 
 // sin(degrees) * 1024 by Bhaskara's approximation, any whole number of degrees.
 int sine_1024(int degrees) {
@@ -130,7 +132,8 @@ image make_backdrop() {
         int near_top = 132 + (sine_1024(x * 3 + 200) * 9 + sine_1024(x * 7 + 90) * 3) / 1024;
         for (int y = far_top; y < horizon + 10; ++y) {
             int depth = (y - far_top) * 16 * (ramp - 1) / (horizon + 10 - far_top);
-            at(x, y) = static_cast<uint8_t>(far_hills_first + std::min(dither(depth, x, y), ramp - 1));
+            at(x, y) =
+                static_cast<uint8_t>(far_hills_first + std::min(dither(depth, x, y), ramp - 1));
         }
         for (int y = near_top; y < 156; ++y) {
             int depth = (y - near_top) * 16 * (ramp - 1) / (156 - near_top);
@@ -157,8 +160,12 @@ image make_backdrop() {
 constexpr int cell = 16;
 
 // Top-left pixel of sprite cell (cx, cy) on a sheet of 16 x 16 cells.
-int cell_left(int cx) { return (cell + 1) * cx + 1; }
-int cell_top(int cy) { return (cell + 1) * cy + 1; }
+int cell_left(int cx) {
+    return (cell + 1) * cx + 1;
+}
+int cell_top(int cy) {
+    return (cell + 1) * cy + 1;
+}
 
 // A ball lit from the upper left, its gold band turned a little further in
 // each of the 8 frames.
