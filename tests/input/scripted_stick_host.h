@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/machine.h"
@@ -21,7 +22,8 @@ struct stick_step {
 
 // A host whose clock moves a millisecond at every look, so that it is polled
 // at every slow service point, and which moves one stick through a script
-// of positions as it is polled.
+// of positions as it is polled; characters typed at its terminal answer
+// the console.
 class scripted_stick_host : public pc::host {
   public:
     int stick = 1;
@@ -29,6 +31,7 @@ class scripted_stick_host : public pc::host {
     std::size_t step = 0;
     int held = 0;
     int polls = 0;
+    std::string typed;  // characters typed at the terminal, in order
 
     uint64_t now_ns() override { return clock_ns += 1'000'000; }
     void sleep_until_ns(uint64_t deadline) override { clock_ns = deadline; }
@@ -45,6 +48,14 @@ class scripted_stick_host : public pc::host {
             apply(steps[step]);
         }
         ++held;
+    }
+    int terminal_key() override {
+        if (typed.empty()) {
+            return -1;
+        }
+        int c = static_cast<unsigned char>(typed.front());
+        typed.erase(0, 1);
+        return c;
     }
     void apply(const stick_step& s) {
         pc::joystick_axes(stick, s.x, s.y);
