@@ -18,5 +18,6 @@ void install_vga_ports();
 void install_bios_video();
 void install_game_port();
 void install_bios_joystick();
+void install_mouse_driver();
 
 }  // namespace pc

@@ -122,6 +122,7 @@ void power_on(host* front) {
     install_bios_video();
     install_game_port();
     install_bios_joystick();
+    install_mouse_driver();
     random_seed(1);
     detail::attention = false;
     detail::countdown = service_countdown;

@@ -12,7 +12,7 @@ namespace pc {
 // points on the program's one thread; none of these may call back into the
 // library.
 class host {
-public:
+  public:
     virtual ~host() = default;
     // Host time in nanoseconds, steady.
     virtual uint64_t now_ns();
@@ -68,6 +68,20 @@ void snapshot(picture& out);
 // Whether the picture changed since the last snapshot (a write into the
 // scanned memory, the DAC or the display registers).
 bool picture_changed();
+
+// The mouse, as the host reports it; called from the host's poll or
+// frame_shown. Buttons are bit 0 left, bit 1 right, bit 2 middle.
+// mouse_attach fits a mouse of 1 to 3 buttons (3 at power-on) or, with 0,
+// takes the driver away, so int 33h finds none.
+void mouse_attach(int buttons);
+// Relative motion in mickeys (a moved mouse): the motion counters take it
+// as it is, the position moves by it scaled by the driver's sensitivity.
+void mouse_moved(int dx, int dy);
+// A pointer position in the driver's range, 0..639 across and 0..199 down
+// (a window host maps its pixel (px, py) of a w x h picture to px * 640 / w,
+// py * 200 / h); the motion counters count the way there as mickeys.
+void mouse_position_absolute(int x, int y);
+void mouse_buttons(uint8_t held);
 
 uint32_t frames_shown();
 uint64_t host_now_ns();
