@@ -13,8 +13,8 @@ namespace {
 constexpr uint8_t dos_services = 0x21;
 constexpr uint8_t dos_input_with_echo = 0x01;
 constexpr uint8_t dos_input_without_echo = 0x08;
-constexpr uint16_t no_joystick_pause = 40;
-constexpr uint16_t between_corners_pause = 4;
+constexpr int16_t no_joystick_pause = 40;
+constexpr int16_t between_corners_pause = 4;
 
 uint8_t console_key(uint8_t function) {
     std::fflush(stdout);

@@ -153,12 +153,14 @@ TEST_F(flight_controls_test, released_at_the_centre_the_model_levels_out) {
 TEST_F(flight_controls_test, a_turned_frame_is_undone) {
     key_table[key_right] = 1;
     key_table[key_up] = 1;
+    // The tables are built with 3.14159 for pi, so a turn by a and one by
+    // 360 - a differ from inverses by some 5e-6 radians.
     for (int frame = 0; frame < 5; ++frame) {
         flight_controls();
         undo_flight_turn();
-        EXPECT_NEAR(demo_object.vertices_local[0].x, 10, 1e-3);
-        EXPECT_NEAR(demo_object.vertices_local[0].y, 20, 1e-3);
-        EXPECT_NEAR(demo_object.vertices_local[1].z, 60, 1e-3);
+        EXPECT_NEAR(demo_object.vertices_local[0].x, 10, 5e-3);
+        EXPECT_NEAR(demo_object.vertices_local[0].y, 20, 5e-3);
+        EXPECT_NEAR(demo_object.vertices_local[1].z, 60, 5e-3);
     }
 }
 

@@ -88,7 +88,7 @@ TEST_P(corners_test, yes_calibrates_from_two_corners) {
     const corners_case& c = GetParam();
     pc::joystick_connect(1, true);
     host.steps = c.steps;
-    host.apply(c.steps.front());
+    host.start_script();
     host.typed = "y";
     uint32_t ticks = 0;
     EXPECT_EQ(ask(ticks), question + "y" + corners);

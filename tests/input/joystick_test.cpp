@@ -159,7 +159,7 @@ TEST_P(swirl_test, records_extremes_and_rest_position) {
     plug(c.stick);
     host.stick = c.stick;
     host.steps = c.steps;
-    host.apply(c.steps.front());
+    host.start_script();
     joystick_limits& limits = c.stick == 1 ? joystick_1 : joystick_2;
     limits.center_x = 55;
     limits.center_y = 66;

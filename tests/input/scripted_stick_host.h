@@ -11,43 +11,42 @@
 
 namespace test_support {
 
-// Where the stick is held for a number of host polls, and whether fire
-// (button 1) is down.
+// Where the stick is held for a number of milliseconds of host time, and
+// whether fire (button 1) is down.
 struct stick_step {
-    int polls;
+    int ms;
     double x;
     double y;
     bool fire;
 };
 
-// A host whose clock moves a millisecond at every look, so that it is polled
-// at every slow service point, and which moves one stick through a script
-// of positions as it is polled; characters typed at its terminal answer
-// the console.
+// A host whose clock moves a millisecond at every look, so that a program
+// that waits sees time pass and is polled often, and which moves one stick
+// through a script of positions as its clock runs; characters typed at its
+// terminal answer the console.
 class scripted_stick_host : public pc::host {
   public:
     int stick = 1;
     std::vector<stick_step> steps;
-    std::size_t step = 0;
-    int held = 0;
-    int polls = 0;
     std::string typed;  // characters typed at the terminal, in order
 
     uint64_t now_ns() override { return clock_ns += 1'000'000; }
     void sleep_until_ns(uint64_t deadline) override { clock_ns = deadline; }
+    // The script starts now, with its first step.
+    void start_script() {
+        step = 0;
+        step_end_ns = clock_ns;
+        if (!steps.empty()) {
+            step_end_ns += static_cast<uint64_t>(steps[0].ms) * 1'000'000;
+            apply(steps[0]);
+        }
+    }
     void poll() override {
-        ++polls;
-        if (steps.empty()) {
-            return;
-        }
-        if (held >= steps[step].polls && step + 1 < steps.size()) {
+        while (step + 1 < steps.size() && clock_ns >= step_end_ns) {
             ++step;
-            held = 0;
-        }
-        if (held == 0) {
+            step_end_ns += static_cast<uint64_t>(steps[step].ms) * 1'000'000;
             apply(steps[step]);
         }
-        ++held;
     }
     int terminal_key() override {
         if (typed.empty()) {
@@ -64,6 +63,8 @@ class scripted_stick_host : public pc::host {
 
   private:
     uint64_t clock_ns = 0;
+    std::size_t step = 0;
+    uint64_t step_end_ns = 0;
 };
 
 }  // namespace test_support
