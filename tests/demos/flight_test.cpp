@@ -33,8 +33,8 @@ TEST(flight_test, flies_with_the_calibrated_stick) {
     pc::power_on(&host);
     pc::joystick_connect(1, true);
     host.typed = "y";
-    host.steps = {{100, -1.0, -1.0, false},  {30, -1.0, -1.0, true}, {300, 0.0, 0.0, false},
-                  {100, 1.0, 1.0, false},    {30, 1.0, 1.0, true},   {300, 0.0, 0.0, false},
+    host.steps = {{100, -1.0, -1.0, false},  {100, -1.0, -1.0, true}, {300, 0.0, 0.0, false},
+                  {100, 1.0, 1.0, false},    {100, 1.0, 1.0, true},   {300, 0.0, 0.0, false},
                   {100000, 1.0, -1.0, false}};
     host.start_script();
     int yaw_at_frame_20 = -1;
