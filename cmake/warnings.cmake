@@ -1,15 +1,20 @@
 # Every target of the project compiles with these: warnings are errors, and
 # floating point follows the source exactly (no contraction into fused
 # multiply-adds, never fast-math), because stored results are rounded to
-# 32-bit floats where the engine says so.
-add_library(vga3d_options INTERFACE)
-target_compile_options(vga3d_options INTERFACE
+# 32-bit floats where the engine says so. They hold for our own build only:
+# a program built against the installed library gets the include directory
+# and nothing else.
+set(vga3d_compile_options
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
   -ffp-contract=off -fno-fast-math)
+add_library(vga3d_options INTERFACE)
+target_compile_options(vga3d_options INTERFACE "$<BUILD_INTERFACE:${vga3d_compile_options}>")
 target_include_directories(vga3d_options INTERFACE
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+  $<INSTALL_INTERFACE:include/vga3d>)
 if(VGA3D_SANITIZE)
-  target_compile_options(vga3d_options INTERFACE
+  set(vga3d_sanitize_options
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(vga3d_options INTERFACE "$<BUILD_INTERFACE:${vga3d_sanitize_options}>")
   target_link_options(vga3d_options INTERFACE -fsanitize=address,undefined)
 endif()

@@ -24,7 +24,7 @@ constexpr uint32_t display_hz = 70;
 uint16_t frame_delay_cs(uint32_t index);
 
 class gif_recorder {
-public:
+  public:
     gif_recorder() = default;
     ~gif_recorder();
     gif_recorder(const gif_recorder&) = delete;
@@ -39,7 +39,7 @@ public:
     bool close(std::string& error);
     uint32_t frames() const { return frames_; }
 
-private:
+  private:
     bool put_frame(const pc::picture& p);
 
     GifFileType* gif_ = nullptr;

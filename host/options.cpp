@@ -16,7 +16,9 @@ std::optional<uint32_t> whole_number(std::string_view text) {
     return value;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 struct reader {
     int argc;
@@ -31,7 +33,8 @@ struct reader {
     }
 
     // The value of an option that takes one: after '=' or the next word.
-    std::optional<std::string> value(std::string_view name, std::optional<std::string_view> inline_value,
+    std::optional<std::string> value(std::string_view name,
+                                     std::optional<std::string_view> inline_value,
                                      std::string_view expected) {
         if (inline_value) {
             if (inline_value->empty()) {
@@ -172,8 +175,11 @@ parse_result parse_options(int argc, const char* const* argv) {
 
 std::string usage(std::string_view program) {
     std::string p(program);
-    return "Usage: " + p + " [options]\n"
-           "Runs " + p + " on the emulated PC, in a window or headless.\n"
+    return "Usage: " + p +
+           " [options]\n"
+           "Runs " +
+           p +
+           " on the emulated PC, in a window or headless.\n"
            "\n"
            "  --headless            no window; input from --script and standard input\n"
            "  --script FILE         scripted input events, one a line: FRAMES ACTION ARGS\n"

@@ -4,7 +4,8 @@
 // emulated PC, moves to the emulated current directory and runs the entry
 // there, in a window or headless; it returns the exit status.
 //
-//     int main(int argc, char** argv) { return host::run_program(argc, argv, {"orbit", orbit_main}); }
+//     int main(int argc, char** argv) { return host::run_program(argc, argv, {"orbit",
+//     orbit_main}); }
 
 namespace host {
 

@@ -65,8 +65,7 @@ bool can_write_into(const std::string& file, std::string& why) {
 }
 
 int usage_error(const char* name, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", name, message.c_str(),
-                 name);
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", name, message.c_str(), name);
     return bad_usage;
 }
 
@@ -132,8 +131,9 @@ int run_program(int argc, char** argv, const program_info& program) {
         config.events.push_back(
             script_event{s.frame, event_kind::screenshot, {}, absolute(s.file, here)});
     }
-    std::stable_sort(config.events.begin(), config.events.end(),
-                     [](const script_event& a, const script_event& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        config.events.begin(), config.events.end(),
+        [](const script_event& a, const script_event& b) { return a.frame < b.frame; });
     for (const script_event& e : config.events) {
         std::string why;
         if (e.kind == event_kind::screenshot && !can_write_into(e.text, why)) {
@@ -142,13 +142,14 @@ int run_program(int argc, char** argv, const program_info& program) {
     }
     config.record = absolute(o.record, here);
 
+    install_quit_signals();
     std::unique_ptr<session> front;
     if (o.headless) {
         front = open_headless_host(std::move(config));
     } else {
         std::string error;
-        front = open_window_host(std::move(config),
-                                 window_options{o.scale, o.fullscreen, o.aspect}, error);
+        front = open_window_host(std::move(config), window_options{o.scale, o.fullscreen, o.aspect},
+                                 error);
         if (!front) {
             std::fprintf(stderr, "%s: cannot open a window (%s); run it with --headless\n", name,
                          error.c_str());
@@ -161,11 +162,9 @@ int run_program(int argc, char** argv, const program_info& program) {
         return bad_usage;
     }
     if (chdir(dir.c_str()) != 0) {
-        std::fprintf(stderr, "%s: cannot enter %s: %s\n", name, dir.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot enter %s: %s\n", name, dir.c_str(), std::strerror(errno));
         return bad_usage;
     }
-    install_quit_signals();
     pc::power_on(front.get());
     pc::set_speed(o.speed.value_or(o.headless ? pc::speed::max : pc::speed::period));
     int status = program.entry();

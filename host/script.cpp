@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::string_view actions = "down, up, tap, type or screenshot";
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && blank(s.front())) {
@@ -45,7 +47,9 @@ std::string_view strip_comment(std::string_view line) {
     return line;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 // Console characters: "\n" Enter, "\e" Esc, "\t" Tab, "\s" a space (for
 // one at either end), "\#" and "\\".
@@ -61,12 +65,24 @@ std::optional<std::string> unescape(std::string_view text, std::string& error) {
             return std::nullopt;
         }
         switch (text[i]) {
-            case 'n': out += '\r'; break;
-            case 'e': out += '\x1b'; break;
-            case 't': out += '\t'; break;
-            case 's': out += ' '; break;
-            case '#': out += '#'; break;
-            case '\\': out += '\\'; break;
+            case 'n':
+                out += '\r';
+                break;
+            case 'e':
+                out += '\x1b';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 's':
+                out += ' ';
+                break;
+            case '#':
+                out += '#';
+                break;
+            case '\\':
+                out += '\\';
+                break;
             default:
                 error = "\\n, \\e, \\t, \\s, \\# or \\\\, not " + quoted(text.substr(i - 1, 2));
                 return std::nullopt;
@@ -158,8 +174,9 @@ script_result parse_script(std::string_view text) {
             return result;
         }
     }
-    std::stable_sort(result.events.begin(), result.events.end(),
-                     [](const script_event& a, const script_event& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        result.events.begin(), result.events.end(),
+        [](const script_event& a, const script_event& b) { return a.frame < b.frame; });
     return result;
 }
 

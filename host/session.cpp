@@ -61,7 +61,8 @@ bool session::finish() {
     for (std::size_t i = next_event_; i < config_.events.size(); ++i) {
         const script_event& e = config_.events[i];
         if (e.kind == event_kind::screenshot) {
-            std::fprintf(stderr, "%s: no screenshot %s: the program ended after %u frames shown, "
+            std::fprintf(stderr,
+                         "%s: no screenshot %s: the program ended after %u frames shown, "
                          "not %u\n",
                          config_.program_name.c_str(), e.text.c_str(), pc::frames_shown(), e.frame);
             failed_ = true;
@@ -72,7 +73,9 @@ bool session::finish() {
     return !failed_;
 }
 
-uint64_t session::now_ns() { return pc::host::now_ns() - paused_ns_; }
+uint64_t session::now_ns() {
+    return pc::host::now_ns() - paused_ns_;
+}
 
 void session::poll() {
     if (terminal_) {
@@ -107,7 +110,9 @@ void session::send_key(pc_key key, bool down) {
     }
 }
 
-void session::keyboard_taken() { release_through(0); }
+void session::keyboard_taken() {
+    release_through(0);
+}
 
 void session::frame_shown(uint32_t count) {
     release_through(count);

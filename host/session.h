@@ -29,7 +29,7 @@ struct session_config {
 };
 
 class session : public pc::host {
-public:
+  public:
     explicit session(session_config config);
     ~session() override;
 
@@ -48,7 +48,7 @@ public:
     int terminal_key() override;
     bool input_ended() override;
 
-protected:
+  protected:
     // The window's part of poll: events and the display.
     virtual void pump_window() {}
     virtual bool window_open() const { return false; }
@@ -70,7 +70,7 @@ protected:
     // sees; the window draws anew.
     bool snapshot_taken_ = false;
 
-private:
+  private:
     void release_through(uint32_t frame);
     bool save_screenshot(const std::string& file);
 

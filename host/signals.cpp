@@ -31,6 +31,8 @@ void install_quit_signals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool quit_signalled() { return quit_requests != 0; }
+bool quit_signalled() {
+    return quit_requests != 0;
+}
 
 }  // namespace host

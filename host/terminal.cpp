@@ -18,7 +18,9 @@ struct saved_terminal {
 
 saved_terminal saved;
 
-void restore_at_exit() { restore_terminal_now(); }
+void restore_at_exit() {
+    restore_terminal_now();
+}
 
 // A fatal signal: put the terminal back, then die of the signal as before.
 void on_fatal_signal(int signal_number) {
@@ -80,7 +82,9 @@ terminal::terminal() {
     enter_raw_mode();
 }
 
-terminal::~terminal() { restore_terminal_now(); }
+terminal::~terminal() {
+    restore_terminal_now();
+}
 
 void terminal::pump() {
     while (!at_end_) {

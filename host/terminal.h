@@ -10,7 +10,7 @@
 namespace host {
 
 class terminal {
-public:
+  public:
     // Takes over standard input (raw mode if it is the terminal of the
     // foreground job). Only one may exist at a time.
     terminal();
@@ -25,7 +25,7 @@ public:
     // Standard input is at its end and everything read has been taken.
     bool ended() const { return at_end_ && waiting_.empty(); }
 
-private:
+  private:
     std::deque<uint8_t> waiting_;
     bool at_end_ = false;
     bool last_was_cr_ = false;

@@ -60,6 +60,9 @@ host& front_end();
 // The keyboard controller: latch the next queued byte and raise IRQ 1 when
 // the previous one has been serviced. Run from the service slow path.
 void keyboard_service();
+// Whether bytes from the keyboard are still on their way to a program (queued,
+// or latched with their interrupt not yet delivered).
+bool keyboard_bytes_queued();
 
 // The BIOS tick counter at 0040:006Ch follows host time; bring it up to date
 // before it is read. The rate follows timer channel 0's count (0 is 65536).

@@ -14,5 +14,13 @@ bool irq_pending(int line);
 void install_bios_clock();
 void install_keyboard_controller();
 void install_vga();
+void install_vga_ports();
+void install_bios_video();
+void install_game_port();
+void install_bios_joystick();
+void install_timer();
+void install_bios_keyboard();
+void install_dos();
+void install_mouse_driver();
 
 }  // namespace pc

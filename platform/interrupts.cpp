@@ -41,8 +41,19 @@ std::array<interrupt_service, 256>& services() {
 struct interrupt_controller {
     uint8_t pending = 0;     // request register
     uint8_t in_service = 0;  // in-service register
+    uint8_t mask = 0;        // lines masked off at port 21h
+    bool read_in_service = false;
     bool delivering = false;
 };
+
+// The controller's ports: commands at 20h (end-of-interrupt, and which
+// register a read of 20h gives), the mask at 21h.
+constexpr uint16_t pic_command = 0x20;
+constexpr uint16_t pic_mask = 0x21;
+constexpr uint8_t command_eoi = 0x20;
+constexpr uint8_t command_specific_eoi = 0x60;
+constexpr uint8_t command_read_request = 0x0a;
+constexpr uint8_t command_read_in_service = 0x0b;
 
 interrupt_controller pic;
 bool interrupt_flag = true;
@@ -72,6 +83,27 @@ interrupt_routine routine_at(far_ptr address) {
         return r;
     }
     return lookup(routines().bios, bios_code_segment, bios_code_first);
+}
+
+uint8_t read_pic_port(uint16_t port) {
+    if (port == pic_mask) {
+        return pic.mask;
+    }
+    return pic.read_in_service ? pic.in_service : pic.pending;
+}
+
+void write_pic_port(uint16_t port, uint8_t value) {
+    if (port == pic_mask) {
+        pic.mask = value;
+        request_attention();
+    } else if (value == command_eoi) {
+        end_of_interrupt();
+    } else if ((value & 0xf8) == command_specific_eoi) {
+        pic.in_service = static_cast<uint8_t>(pic.in_service & ~(1u << (value & 7)));
+        request_attention();
+    } else if (value == command_read_request || value == command_read_in_service) {
+        pic.read_in_service = value == command_read_in_service;
+    }
 }
 
 }  // namespace
@@ -130,14 +162,15 @@ bool irq_pending(int line) { return (pic.pending & 1u << line) != 0; }
 // nothing is delivered while a routine entered through an interrupt runs,
 // nor while the controller still has a line in service.
 bool deliver_interrupts() {
-    if (pic.pending == 0) {
+    uint8_t requests = pic.pending & static_cast<uint8_t>(~pic.mask);
+    if (requests == 0) {
         return false;
     }
     if (!interrupt_flag || pic.in_service != 0 || pic.delivering) {
         return true;  // still pending; look again when that changes
     }
     for (int line = 0; line < 8; ++line) {
-        if (pic.pending & 1u << line) {
+        if (requests & 1u << line) {
             pic.pending = static_cast<uint8_t>(pic.pending & ~(1u << line));
             pic.in_service = static_cast<uint8_t>(pic.in_service | 1u << line);
             pic.delivering = true;
@@ -148,13 +181,14 @@ bool deliver_interrupts() {
             break;
         }
     }
-    return pic.pending != 0;
+    return (pic.pending & static_cast<uint8_t>(~pic.mask)) != 0;
 }
 
 void reset_interrupts() {
     pic = interrupt_controller{};
     interrupt_flag = true;
     services().fill(nullptr);
+    register_ports(pic_command, pic_mask, read_pic_port, write_pic_port);
     for (int v = 0; v < 256; ++v) {
         set_vector(static_cast<uint8_t>(v), far_null);
     }

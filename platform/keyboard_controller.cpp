@@ -62,6 +62,10 @@ void keyboard_service() {
     raise_irq(keyboard_irq);
 }
 
+bool keyboard_bytes_queued() {
+    return !kbc.queue.empty() || irq_pending(keyboard_irq);
+}
+
 void install_keyboard_controller() {
     kbc = controller{};
     register_ports(data_port, data_port, read_port, write_port);

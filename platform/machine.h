@@ -12,7 +12,7 @@ namespace pc {
 // points on the program's one thread; none of these may call back into the
 // library.
 class host {
-public:
+  public:
     virtual ~host() = default;
     // Host time in nanoseconds, steady.
     virtual uint64_t now_ns();
@@ -44,6 +44,17 @@ void set_speed(speed s);
 // controller and delivered one per IRQ 1.
 void keyboard_bytes(const uint8_t* bytes, int count);
 
+// The two joysticks behind the game port: stick 1 (A) and stick 2 (B),
+// buttons 1 and 2 on each. Hosts call these from poll() or before the
+// program starts; a stick starts unplugged, and plugging it in or out puts
+// it at its centre with its buttons released. Positions run from -1.0 (left,
+// up) to 1.0 (right, down) and are clamped to that range. Other stick or
+// button numbers are ignored.
+void joystick_connect(int stick, bool connected);
+void joystick_axes(int stick, double x, double y);
+void joystick_button(int stick, int button, bool pressed);
+bool joystick_connected(int stick);
+
 // The picture as the adapter scans it out now: 320 x 200 in mode 13h, 320 x
 // 400 unchained, 0 x 0 in text mode; pixels are palette indices, the palette
 // is the DAC's (components 0..63).
@@ -57,6 +68,20 @@ void snapshot(picture& out);
 // Whether the picture changed since the last snapshot (a write into the
 // scanned memory, the DAC or the display registers).
 bool picture_changed();
+
+// The mouse, as the host reports it; called from the host's poll or
+// frame_shown. Buttons are bit 0 left, bit 1 right, bit 2 middle.
+// mouse_attach fits a mouse of 1 to 3 buttons (3 at power-on) or, with 0,
+// takes the driver away, so int 33h finds none.
+void mouse_attach(int buttons);
+// Relative motion in mickeys (a moved mouse): the motion counters take it
+// as it is, the position moves by it scaled by the driver's sensitivity.
+void mouse_moved(int dx, int dy);
+// A pointer position in the driver's range, 0..639 across and 0..199 down
+// (a window host maps its pixel (px, py) of a w x h picture to px * 640 / w,
+// py * 200 / h); the motion counters count the way there as mickeys.
+void mouse_position_absolute(int x, int y);
+void mouse_buttons(uint8_t held);
 
 uint32_t frames_shown();
 uint64_t host_now_ns();

@@ -95,7 +95,8 @@ void snapshot(picture& out) {
     for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < 320; ++x) {
             uint32_t at = (start + static_cast<uint32_t>(y) * 320 + x) % vram_size;
-            out.pixels[static_cast<std::size_t>(y) * 320 + x] = v.vram[at];
+            // Each pixel passes the DAC's pixel mask on its way to the palette.
+            out.pixels[static_cast<std::size_t>(y) * 320 + x] = v.vram[at] & v.dac_mask;
         }
     }
 }

@@ -1,15 +1,21 @@
 // Whole programs on the headless host, run as a user runs them.
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 
+#include "tests/host/png_reader.h"
 #include "tests/host/run.h"
 
 namespace {
 
 class headless : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { dir = test::make_temp_dir(); }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
@@ -55,13 +61,19 @@ struct usage_case {
 
 TEST_F(headless, bad_input_is_reported_and_nothing_runs) {
     const usage_case cases[] = {
-        {{"--speed", "warp"}, "", "probe: --speed expects period or max, not 'warp'\n"
-                                  "Try 'probe --help' for the options.\n"},
-        {{"--dir", "no-such-dir"}, "", "probe: --dir expects a directory; there is none at "
-                                       "no-such-dir\n"},
+        {{"--speed", "warp"},
+         "",
+         "probe: --speed expects period or max, not 'warp'\n"
+         "Try 'probe --help' for the options.\n"},
+        {{"--dir", "no-such-dir"},
+         "",
+         "probe: --dir expects a directory; there is none at "
+         "no-such-dir\n"},
         {{}, "0 down esc\n1 tap nokey\n", "probe: keys.txt:2: unknown key 'nokey'"},
-        {{"--script", "missing.txt"}, "", "probe: --script expects a readable file; cannot read "
-                                          "missing.txt"},
+        {{"--script", "missing.txt"},
+         "",
+         "probe: --script expects a readable file; cannot read "
+         "missing.txt"},
         {{"--screenshot", "1:no-dir/shot.png"}, "", "cannot save the screenshot"},
         {{"--record", "no-dir/run.gif"}, "", "cannot create"},
     };
@@ -89,6 +101,64 @@ TEST_F(headless, a_screenshot_never_reached_is_reported) {
     EXPECT_NE(r.err.find("no screenshot"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("after 11 frames"), std::string::npos) << r.err;
     EXPECT_FALSE(test::file_exists(dir + "/late.png"));
+}
+
+TEST_F(headless, screenshots_hold_the_picture_and_the_dac_after_n_frames) {
+    auto r = probe("3 screenshot early.png\n9 tap esc\n", {"--screenshot", "5:later.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (auto [file, frames] : {std::pair{"early.png", 3}, std::pair{"later.png", 5}}) {
+        SCOPED_TRACE(file);
+        test::png_file png = test::read_png(dir + "/" + file);
+        ASSERT_TRUE(png.ok);
+        EXPECT_EQ(png.width, 320u);
+        EXPECT_EQ(png.height, 200u);
+        EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
+        ASSERT_EQ(png.palette.size(), 256u);
+        // The probe set DAC entry 1 to 63, 0, 21.
+        EXPECT_EQ(png.palette[1], (std::array<uint8_t, 3>{255, 0, 85}));
+        // Frame k marks byte k in colour 2 on a picture of colour 1.
+        ASSERT_EQ(png.pixels.size(), 64000u);
+        int marked = static_cast<int>(std::count(png.pixels.begin(), png.pixels.end(), 2));
+        EXPECT_EQ(marked, frames);
+        EXPECT_EQ(png.pixels[static_cast<std::size_t>(frames)], 2);
+        EXPECT_EQ(png.pixels[static_cast<std::size_t>(frames) + 1], 1);
+    }
+}
+
+TEST_F(headless, console_reads_take_typed_text_then_standard_input_then_enter) {
+    test::write_text(dir + "/ask", "");
+    struct {
+        std::string script, input, typed;
+    } cases[] = {
+        {"0 type yes\\n\n0 down esc\n", "", "typed: yes\n"},
+        {"0 down esc\n", "from a pipe\nnot read\n", "typed: from a pipe\n"},
+        {"0 type ab\n0 down esc\n", "c\n", "typed: abc\n"},
+        {"0 down esc\n", "", "typed: \n"},  // nothing can come: Enter
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script + c.input);
+        auto r = probe(c.script, {}, c.input);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind(c.typed, 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("frames 1\n"), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(headless, a_recording_holds_every_frame_shown) {
+    auto r = probe("9 tap esc\n", {"--record", "run.gif"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("recorded 10 frames to " + dir + "/run.gif"), std::string::npos) << r.err;
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName((dir + "/run.gif").c_str(), &code);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->ImageCount, 10);
+    EXPECT_EQ(gif->SWidth, 320);
+    EXPECT_EQ(gif->SHeight, 200);
+    ASSERT_NE(gif->SColorMap, nullptr);
+    const GifColorType& c = gif->SColorMap->Colors[1];
+    EXPECT_EQ((std::array<int, 3>{c.Red, c.Green, c.Blue}), (std::array<int, 3>{255, 0, 85}));
+    DGifCloseFile(gif, &code);
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ TEST(options, help_and_version) {
     EXPECT_EQ(parse({"--headless", "--help", "--nonsense"}).outcome, host::parse_outcome::help);
     EXPECT_EQ(parse({"--version"}).outcome, host::parse_outcome::version);
     std::string text = host::usage("orbit");
-    for (const char* option : {"--headless", "--script", "--screenshot", "--record", "--speed",
-                               "--scale", "--fullscreen", "--aspect", "--dir", "--help",
-                               "--version"}) {
+    for (const char* option :
+         {"--headless", "--script", "--screenshot", "--record", "--speed", "--scale",
+          "--fullscreen", "--aspect", "--dir", "--help", "--version"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
 }
@@ -75,7 +75,8 @@ TEST(options, bad_options_say_what_was_wrong_and_what_was_expected) {
         {{"--scale", "17"}, "--scale expects a whole number from 1 to 16, not '17'"},
         {{"--scale", "2x"}, "--scale expects a whole number from 1 to 16, not '2x'"},
         {{"--aspect", "yes"}, "--aspect expects on or off, not 'yes'"},
-        {{"--screenshot", "a.png"}, "--screenshot expects FRAMES:FILE, such as 100:shot.png, not 'a.png'"},
+        {{"--screenshot", "a.png"},
+         "--screenshot expects FRAMES:FILE, such as 100:shot.png, not 'a.png'"},
         {{"--screenshot", "10:"}, "--screenshot expects FRAMES:FILE"},
         {{"--screenshot", "-1:a.png"}, "--screenshot expects FRAMES:FILE"},
         {{"--screenshot", "x:a.png"}, "--screenshot expects FRAMES:FILE"},

@@ -4,11 +4,11 @@
 // Esc went down and then names the keys still held.
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "graphics/video_mode.h"
 #include "host/program.h"
-#include "platform/device.h"
 #include "platform/interrupts.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
@@ -19,7 +19,13 @@ constexpr uint16_t keyboard_data = 0x60;
 constexpr uint16_t keyboard_control = 0x61;
 constexpr uint16_t dac_write_index = 0x3c8;
 constexpr uint16_t dac_data = 0x3c9;
+constexpr uint16_t pic_command = 0x20;
+constexpr uint8_t end_of_interrupt = 0x20;
 constexpr uint8_t keyboard_vector = 9;
+constexpr uint8_t dos_service = 0x21;
+constexpr uint8_t dos_set_vector = 0x25;
+constexpr uint8_t dos_get_vector = 0x35;
+constexpr uint8_t dos_read_without_echo = 0x08;
 constexpr far_ptr video{0xa000, 0};
 constexpr far_ptr tick_counter{0x0040, 0x006c};
 // Long enough for any test, short enough that a lost key never hangs one.
@@ -35,18 +41,47 @@ void key_routine() {
     uint8_t control = inp(keyboard_control);
     outp(keyboard_control, static_cast<uint8_t>(control | 0x80));
     outp(keyboard_control, control);
-    pc::end_of_interrupt();
+    outp(pic_command, end_of_interrupt);
+}
+
+// With a file "ask" in its directory, the probe first reads a line from
+// the console, as a start-up prompt does.
+void answer_prompt() {
+    std::FILE* ask = std::fopen("ask", "r");
+    if (ask == nullptr) {
+        return;
+    }
+    std::fclose(ask);
+    std::string line;
+    for (;;) {
+        cpu_regs regs;
+        regs.ax = make_word(dos_read_without_echo, 0);
+        int86(dos_service, &regs, &regs);
+        char c = static_cast<char>(low_byte(regs.ax));
+        if (c == '\r') {
+            break;
+        }
+        line += c;
+    }
+    std::printf("typed: %s\n", line.c_str());
 }
 
 int probe_main() {
+    answer_prompt();
     set_video_mode(video_mode_320x200x256);
     outp(dac_write_index, 1);
     outp(dac_data, 63);
     outp(dac_data, 0);
     outp(dac_data, 21);
-    far_ptr old_vector = pc::get_vector(keyboard_vector);
-    pc::set_vector(keyboard_vector, routine_address(key_routine));
-    pc::front_end().keyboard_taken();
+    cpu_regs regs;
+    regs.ax = make_word(dos_get_vector, keyboard_vector);
+    int86(dos_service, &regs, &regs);
+    far_ptr old_vector{regs.es, regs.bx};
+    far_ptr routine = routine_address(key_routine);
+    regs.ax = make_word(dos_set_vector, keyboard_vector);
+    regs.ds = routine.segment;
+    regs.dx = routine.offset;
+    int86(dos_service, &regs, &regs);
 
     far_ptr frame = far_alloc(64000);
     far_fill(frame, 1, 64000);
@@ -60,7 +95,7 @@ int probe_main() {
         ++frames;
         while (seen != received_count) {
             uint8_t code = received[seen++];
-            std::printf("key %02x\n", code); fprintf(stderr, "%u %02x\n", frames, code);
+            std::printf("key %02x\n", code);
             if (code == 0xe0) {
                 prefix = true;
                 continue;
@@ -77,7 +112,10 @@ int probe_main() {
             break;
         }
     }
-    pc::set_vector(keyboard_vector, old_vector);
+    regs.ax = make_word(dos_set_vector, keyboard_vector);
+    regs.ds = old_vector.segment;
+    regs.dx = old_vector.offset;
+    int86(dos_service, &regs, &regs);
     set_video_mode(video_mode_text_80x25);
     std::printf("held:");
     for (std::size_t key = 0; key < down.size(); ++key) {
@@ -91,4 +129,6 @@ int probe_main() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return host::run_program(argc, argv, {"probe", probe_main}); }
+int main(int argc, char** argv) {
+    return host::run_program(argc, argv, {"probe", probe_main});
+}

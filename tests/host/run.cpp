@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -39,16 +40,17 @@ bool file_exists(const std::string& path) {
     return stat(path.c_str(), &s) == 0;
 }
 
-run_result run(const std::vector<std::string>& argv, const std::string& dir,
-               const std::string& input, const std::vector<std::string>& environment) {
-    std::string scratch = make_temp_dir();
-    std::string in_path = scratch + "/in", out_path = scratch + "/out", err_path = scratch + "/err";
+process start(const std::vector<std::string>& argv, const std::string& dir,
+              const std::string& input, const std::vector<std::string>& environment) {
+    process p;
+    p.scratch = make_temp_dir();
+    std::string in_path = p.scratch + "/in";
     write_text(in_path, input);
     pid_t child = fork();
     if (child == 0) {
         int in = open(input.empty() ? "/dev/null" : in_path.c_str(), O_RDONLY);
-        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out = open((p.scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open((p.scratch + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
@@ -66,17 +68,40 @@ run_result run(const std::vector<std::string>& argv, const std::string& dir,
         execv(args[0], args.data());
         _exit(127);
     }
+    p.pid = child;
+    return p;
+}
+
+run_result finish(process& p, int limit_seconds) {
     run_result result;
     int status = 0;
-    waitpid(child, &status, 0);
+    for (int waited_ms = 0;; waited_ms += 10) {
+        pid_t done = waitpid(p.pid, &status, WNOHANG);
+        if (done == p.pid) {
+            break;
+        }
+        if (waited_ms >= limit_seconds * 1000) {
+            kill(p.pid, SIGKILL);
+            waitpid(p.pid, &status, 0);
+            break;
+        }
+        usleep(10'000);
+    }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = read_text(out_path);
-    result.err = read_text(err_path);
-    unlink(in_path.c_str());
-    unlink(out_path.c_str());
-    unlink(err_path.c_str());
-    rmdir(scratch.c_str());
+    result.out = read_text(p.scratch + "/out");
+    result.err = read_text(p.scratch + "/err");
+    for (const char* name : {"/in", "/out", "/err"}) {
+        unlink((p.scratch + name).c_str());
+    }
+    rmdir(p.scratch.c_str());
+    p.pid = -1;
     return result;
+}
+
+run_result run(const std::vector<std::string>& argv, const std::string& dir,
+               const std::string& input, const std::vector<std::string>& environment) {
+    process p = start(argv, dir, input, environment);
+    return finish(p, 120);
 }
 
 }  // namespace test

@@ -19,6 +19,17 @@ struct run_result {
 run_result run(const std::vector<std::string>& argv, const std::string& dir = ".",
                const std::string& input = "", const std::vector<std::string>& environment = {});
 
+// A program running on its own, for tests that act on it meanwhile.
+struct process {
+    int pid = -1;
+    std::string scratch;  // where its output goes
+};
+process start(const std::vector<std::string>& argv, const std::string& dir = ".",
+              const std::string& input = "", const std::vector<std::string>& environment = {});
+// Waits for it to end; after `limit_seconds` it is killed, so that a test
+// whose program missed a key fails instead of hanging.
+run_result finish(process& p, int limit_seconds = 30);
+
 // A fresh empty directory under the system's temporary directory.
 std::string make_temp_dir();
 

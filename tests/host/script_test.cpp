@@ -21,9 +21,10 @@ TEST(script, events_come_in_order_of_frame_and_a_tap_is_down_then_up) {
     const struct {
         uint32_t frame;
         event_kind kind;
-    } expected[] = {{0, event_kind::key_down}, {0, event_kind::type},     {30, event_kind::key_up},
-                    {30, event_kind::key_down}, {50, event_kind::screenshot},
-                    {100, event_kind::key_down}, {101, event_kind::key_up}};
+    } expected[] = {{0, event_kind::key_down},    {0, event_kind::type},
+                    {30, event_kind::key_up},     {30, event_kind::key_down},
+                    {50, event_kind::screenshot}, {100, event_kind::key_down},
+                    {101, event_kind::key_up}};
     for (std::size_t i = 0; i < r.events.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(r.events[i].frame, expected[i].frame);
@@ -52,7 +53,8 @@ struct bad_line {
 
 TEST(script, a_bad_line_is_named_with_what_was_expected) {
     const bad_line cases[] = {
-        {"0 down esc\nsoon tap esc\n", 2, "expected a frame count (a whole number) first, not 'soon'"},
+        {"0 down esc\nsoon tap esc\n", 2,
+         "expected a frame count (a whole number) first, not 'soon'"},
         {"-5 tap esc\n", 1, "expected a frame count"},
         {"99999999999 tap esc\n", 1, "expected a frame count"},
         {"10\n", 1, "expected an action after the frame count: down, up, tap, type or screenshot"},

@@ -8,7 +8,7 @@
 namespace {
 
 class memory_test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { pc::power_on(); }
 };
 

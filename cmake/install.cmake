@@ -1,0 +1,50 @@
+# `cmake --install` puts the library in place for other projects: the static
+# libraries, their headers under include/vga3d (included as
+# "graphics/screen.h" and so on, as inside this project), and a CMake
+# package, so that an outside project can write
+#
+#   find_package(vga3d REQUIRED)
+#   target_link_libraries(app PRIVATE vga3d::vga3d)
+#
+# vga3d::vga3d is the whole library; the layers are also there one by one
+# (vga3d::platform, vga3d::graphics, vga3d::input, vga3d::engine, ...).
+include(CMakePackageConfigHelpers)
+include(GNUInstallDirs)
+
+set(vga3d_install_config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/vga3d)
+
+# Programs built against our headers need the language level they are
+# written in.
+target_compile_features(vga3d_options INTERFACE cxx_std_20)
+set_target_properties(vga3d_options PROPERTIES EXPORT_NAME options)
+
+set(vga3d_exported vga3d_options)
+set(vga3d_layers platform graphics input engine)
+foreach(layer IN LISTS vga3d_layers)
+  if(TARGET vga3d_${layer})
+    set_target_properties(vga3d_${layer} PROPERTIES EXPORT_NAME ${layer})
+    list(APPEND vga3d_exported vga3d_${layer})
+    install(DIRECTORY ${layer}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vga3d/${layer}
+      FILES_MATCHING PATTERN "*.h")
+  endif()
+endforeach()
+
+add_library(vga3d_library INTERFACE)
+set_target_properties(vga3d_library PROPERTIES EXPORT_NAME vga3d)
+foreach(target IN LISTS vga3d_exported)
+  target_link_libraries(vga3d_library INTERFACE ${target})
+endforeach()
+list(APPEND vga3d_exported vga3d_library)
+
+install(TARGETS ${vga3d_exported} EXPORT vga3dTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(EXPORT vga3dTargets NAMESPACE vga3d:: DESTINATION ${vga3d_install_config_dir})
+
+configure_package_config_file(cmake/vga3dConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/vga3dConfig.cmake
+  INSTALL_DESTINATION ${vga3d_install_config_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/vga3dConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/vga3dConfig.cmake ${PROJECT_BINARY_DIR}/vga3dConfigVersion.cmake
+  DESTINATION ${vga3d_install_config_dir})

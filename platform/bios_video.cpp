@@ -1,0 +1,179 @@
+// The video BIOS, interrupt 10h: function 00h sets a mode (13h, the 320 x
+// 200 256-colour mode, and 3, 80 x 25 colour text), function 0Fh reports the
+// current one. The mode set programs the adapter's registers, clears video
+// memory unless bit 7 of AL asks it not to, and loads the default palette.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/device.h"
+#include "platform/devices.h"
+#include "platform/ram.h"
+#include "platform/vga.h"
+
+namespace pc {
+namespace {
+
+constexpr uint8_t video_service = 0x10;
+constexpr uint8_t function_set_mode = 0x00;
+constexpr uint8_t function_get_mode = 0x0f;
+constexpr uint8_t keep_memory = 0x80;
+
+constexpr uint8_t mode_text_80x25 = 0x03;
+constexpr uint8_t mode_320x200x256 = 0x13;
+
+// The BIOS data area's video fields.
+constexpr uint32_t bda_video_mode = bios_data_area + 0x49;
+constexpr uint32_t bda_columns = bios_data_area + 0x4a;
+constexpr uint32_t bda_rows_less_one = bios_data_area + 0x84;
+
+constexpr uint32_t text_memory = 0xb8000;
+constexpr uint32_t text_cells = 80 * 25;
+constexpr uint8_t text_blank = 0x20;
+constexpr uint8_t text_grey_on_black = 0x07;
+
+using rgb = std::array<uint8_t, 3>;
+
+struct mode_registers {
+    uint8_t seq_map_mask, seq_memory_mode;
+    uint8_t gc_mode, gc_misc;
+    uint8_t crtc_max_scan_line, crtc_underline, crtc_mode_control;
+};
+
+constexpr mode_registers graphics_registers{0x0f, 0x0e, 0x40, 0x05, 0x41, 0x40, 0xa3};
+constexpr mode_registers text_registers{0x03, 0x02, 0x10, 0x0e, 0x4f, 0x1f, 0xa3};
+
+// The 16 colours of the CGA's RGBI: two-thirds intensity for each colour
+// bit, one third more with the intensity bit, and colour 6 brown instead
+// of dark yellow.
+rgb cga_colour(int n) {
+    auto level = [&](int bit) {
+        return static_cast<uint8_t>(((n >> bit) & 1) * 42 + ((n >> 3) & 1) * 21);
+    };
+    rgb c{level(2), level(1), level(0)};
+    if (n == 6) {
+        c[1] = 21;
+    }
+    return c;
+}
+
+// A hue of the colour wheel: 24 steps from blue through magenta, red,
+// yellow, green and cyan back towards blue, between the floor and ceiling
+// levels of one brightness and saturation.
+rgb wheel_colour(int hue, uint8_t floor, uint8_t ceiling) {
+    int segment = hue / 4;
+    auto ramp = [&](int step) {
+        return static_cast<uint8_t>(floor + (ceiling - floor) * step / 4);
+    };
+    uint8_t rising = ramp(hue % 4);
+    uint8_t falling = ramp(4 - hue % 4);
+    switch (segment) {
+        case 0:
+            return {rising, floor, ceiling};
+        case 1:
+            return {ceiling, floor, falling};
+        case 2:
+            return {ceiling, rising, floor};
+        case 3:
+            return {falling, ceiling, floor};
+        case 4:
+            return {floor, ceiling, rising};
+        default:
+            return {floor, falling, ceiling};
+    }
+}
+
+// The palette a mode set loads: 16 CGA colours, 16 greys, then the colour
+// wheel at three brightnesses, each at full, medium and low saturation,
+// and black in the last 8 registers.
+void load_default_palette() {
+    auto& dac = vga().dac;
+    dac.fill(rgb{0, 0, 0});
+    for (int n = 0; n < 16; ++n) {
+        dac[n] = cga_colour(n);
+        uint8_t grey = static_cast<uint8_t>((n * 63 + 7) / 15);
+        dac[16 + n] = rgb{grey, grey, grey};
+    }
+    constexpr uint8_t brightness[3] = {63, 28, 16};
+    int entry = 32;
+    for (uint8_t ceiling : brightness) {
+        const uint8_t floors[3] = {0, static_cast<uint8_t>(ceiling / 2),
+                                   static_cast<uint8_t>(ceiling * 3 / 4)};
+        for (uint8_t floor : floors) {
+            for (int hue = 0; hue < 24; ++hue) {
+                dac[entry++] = wheel_colour(hue, floor, ceiling);
+            }
+        }
+    }
+}
+
+void program_registers(const mode_registers& r) {
+    vga_state& v = vga();
+    v.seq[seq_map_mask] = r.seq_map_mask;
+    v.seq[seq_memory_mode] = r.seq_memory_mode;
+    v.gc[gc_mode] = r.gc_mode;
+    v.gc[gc_misc] = r.gc_misc;
+    v.crtc[crtc_max_scan_line] = r.crtc_max_scan_line;
+    v.crtc[crtc_underline] = r.crtc_underline;
+    v.crtc[crtc_mode_control] = r.crtc_mode_control;
+    v.crtc[crtc_start_high] = 0;
+    v.crtc[crtc_start_low] = 0;
+    v.dac_mask = 0xff;
+    v.dac_read_index = v.dac_write_index = 0;
+    v.dac_read_component = v.dac_write_component = 0;
+    v.dac_state = 0;
+    v.changed = true;
+}
+
+void set_mode(uint8_t requested) {
+    uint8_t mode = requested & static_cast<uint8_t>(~keep_memory);
+    bool clear = (requested & keep_memory) == 0;
+    vga_state& v = vga();
+    if (mode == mode_320x200x256) {
+        program_registers(graphics_registers);
+        v.text_mode = false;
+        if (clear) {
+            v.vram.fill(0);
+        }
+        ram()[bda_columns] = 40;
+    } else if (mode == mode_text_80x25) {
+        program_registers(text_registers);
+        v.text_mode = true;
+        if (clear) {
+            for (uint32_t i = 0; i < text_cells; ++i) {
+                ram()[text_memory + 2 * i] = text_blank;
+                ram()[text_memory + 2 * i + 1] = text_grey_on_black;
+            }
+        }
+        ram()[bda_columns] = 80;
+    } else {
+        return;  // a mode this adapter does not offer: nothing changes
+    }
+    load_default_palette();
+    ram()[bda_video_mode] = mode;
+    ram()[bda_columns + 1] = 0;
+    ram()[bda_rows_less_one] = 24;
+}
+
+void video_bios(cpu_regs& regs) {
+    switch (high_byte(regs.ax)) {
+        case function_set_mode:
+            set_mode(low_byte(regs.ax));
+            break;
+        case function_get_mode:
+            regs.ax = make_word(ram()[bda_columns], ram()[bda_video_mode]);
+            regs.bx = make_word(0, low_byte(regs.bx));
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void install_bios_video() {
+    register_service(video_service, video_bios);
+    set_mode(mode_text_80x25);
+}
+
+}  // namespace pc

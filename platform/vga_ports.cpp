@@ -1,0 +1,181 @@
+// The VGA's ports: the DAC (pixel mask, read and write index, data), the
+// input status register with its vertical retrace, and the index/data pairs
+// of the CRT controller, graphics controller and sequencer. Programs reach
+// them through inp/outp; the BIOS mode set writes the same state directly.
+
+#include <cstdint>
+
+#include "platform/device.h"
+#include "platform/devices.h"
+#include "platform/machine.h"
+#include "platform/vga.h"
+
+namespace pc {
+namespace {
+
+constexpr uint16_t sequencer_index = 0x3c4;
+constexpr uint16_t sequencer_data = 0x3c5;
+constexpr uint16_t dac_pixel_mask = 0x3c6;
+constexpr uint16_t dac_read_index = 0x3c7;  // reading it gives the DAC state
+constexpr uint16_t dac_write_index = 0x3c8;
+constexpr uint16_t dac_data = 0x3c9;
+constexpr uint16_t graphics_index = 0x3ce;
+constexpr uint16_t graphics_data = 0x3cf;
+constexpr uint16_t crtc_index = 0x3d4;
+constexpr uint16_t crtc_data = 0x3d5;
+constexpr uint16_t input_status = 0x3da;
+
+constexpr uint8_t dac_state_writing = 0;
+constexpr uint8_t dac_state_reading = 3;
+// The DAC keeps six bits a component; the top two bits of a write are lost.
+constexpr uint8_t dac_component_bits = 0x3f;
+
+constexpr uint8_t status_display_inactive = 0x01;
+constexpr uint8_t status_vertical_retrace = 0x08;
+
+// 70 frames a second, 449 scan lines a frame as in mode 13h. The retrace
+// bit is set for the first part of each frame; it lasts 1.5 ms, the
+// vertical blanking interval, rather than the real 2-line sync pulse, so
+// that a polling loop whose reads are spaced by a host poll of its own
+// still sees every retrace.
+constexpr uint64_t frame_ns = 1'000'000'000 / 70;
+constexpr uint64_t retrace_ns = 1'500'000;
+constexpr uint64_t line_ns = frame_ns / 449;
+constexpr uint64_t line_blank_ns = line_ns / 5;
+
+// The three components of a DAC register arrive one at a time; the
+// register is written when the third is in.
+uint8_t dac_latch[3];
+
+void note_change(uint8_t& cell, uint8_t value) {
+    if (cell != value) {
+        cell = value;
+        vga().changed = true;
+    }
+}
+
+uint8_t read_status() {
+    uint64_t within = host_now_ns() % frame_ns;
+    if (within < retrace_ns) {
+        return status_vertical_retrace | status_display_inactive;
+    }
+    return within % line_ns >= line_ns - line_blank_ns ? status_display_inactive : 0;
+}
+
+uint8_t read_dac_data() {
+    vga_state& v = vga();
+    uint8_t value = v.dac[v.dac_read_index][v.dac_read_component];
+    if (++v.dac_read_component == 3) {
+        v.dac_read_component = 0;
+        ++v.dac_read_index;
+    }
+    return value;
+}
+
+void write_dac_data(uint8_t value) {
+    vga_state& v = vga();
+    dac_latch[v.dac_write_component] = value & dac_component_bits;
+    if (++v.dac_write_component < 3) {
+        return;
+    }
+    v.dac_write_component = 0;
+    auto& entry = v.dac[v.dac_write_index];
+    for (int c = 0; c < 3; ++c) {
+        note_change(entry[c], dac_latch[c]);
+    }
+    ++v.dac_write_index;
+}
+
+void write_crtc(uint8_t index, uint8_t value) {
+    vga_state& v = vga();
+    bool start_moved =
+        (index == crtc_start_high || index == crtc_start_low) && v.crtc[index] != value;
+    note_change(v.crtc[index], value);
+    if (start_moved) {
+        count_frame_shown();
+    }
+}
+
+uint8_t read_port(uint16_t port) {
+    vga_state& v = vga();
+    switch (port) {
+        case sequencer_index:
+            return v.seq_index;
+        case sequencer_data:
+            return v.seq[v.seq_index];
+        case dac_pixel_mask:
+            return v.dac_mask;
+        case dac_read_index:
+            return v.dac_state;
+        case dac_write_index:
+            return v.dac_write_index;
+        case dac_data:
+            return read_dac_data();
+        case graphics_index:
+            return v.gc_index;
+        case graphics_data:
+            return v.gc[v.gc_index];
+        case crtc_index:
+            return v.crtc_index;
+        case crtc_data:
+            return v.crtc[v.crtc_index];
+        case input_status:
+            return read_status();
+        default:
+            return 0xff;
+    }
+}
+
+void write_port(uint16_t port, uint8_t value) {
+    vga_state& v = vga();
+    switch (port) {
+        case sequencer_index:
+            v.seq_index = static_cast<uint8_t>(value % v.seq.size());
+            break;
+        case sequencer_data:
+            note_change(v.seq[v.seq_index], value);
+            break;
+        case dac_pixel_mask:
+            note_change(v.dac_mask, value);
+            break;
+        case dac_read_index:
+            v.dac_read_index = value;
+            v.dac_read_component = 0;
+            v.dac_state = dac_state_reading;
+            break;
+        case dac_write_index:
+            v.dac_write_index = value;
+            v.dac_write_component = 0;
+            v.dac_state = dac_state_writing;
+            break;
+        case dac_data:
+            write_dac_data(value);
+            break;
+        case graphics_index:
+            v.gc_index = static_cast<uint8_t>(value % v.gc.size());
+            break;
+        case graphics_data:
+            note_change(v.gc[v.gc_index], value);
+            break;
+        case crtc_index:
+            v.crtc_index = static_cast<uint8_t>(value % v.crtc.size());
+            break;
+        case crtc_data:
+            write_crtc(v.crtc_index, value);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void install_vga_ports() {
+    dac_latch[0] = dac_latch[1] = dac_latch[2] = 0;
+    register_ports(sequencer_index, dac_data, read_port, write_port);
+    register_ports(graphics_index, graphics_data, read_port, write_port);
+    register_ports(crtc_index, crtc_data, read_port, write_port);
+    register_ports(input_status, input_status, read_port, write_port);
+}
+
+}  // namespace pc

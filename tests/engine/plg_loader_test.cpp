@@ -1,0 +1,360 @@
+#include "engine/plg_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "tests/graphics/temp_dir.h"
+
+namespace {
+
+// An object with a guard after it, so that a write past the record shows.
+struct guarded_object {
+    object_3d object;
+    unsigned char guard[1024];
+};
+
+constexpr unsigned char guard_byte = 0xa5;
+
+struct load_result {
+    int16_t status;
+    std::string output;
+};
+
+class plg_loader_test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        next_object_id = 0;
+        std::memset(&record, 0, sizeof record);
+        std::memset(record.guard, guard_byte, sizeof record.guard);
+    }
+
+    void TearDown() override {
+        for (unsigned char b : record.guard) {
+            ASSERT_EQ(b, guard_byte) << "written past the object";
+        }
+    }
+
+    std::string write(const std::string& text, const std::string& name = "model.plg") {
+        std::string path = dir.file(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    load_result load(const std::string& path, float scale = 1.0f) {
+        ::testing::internal::CaptureStdout();
+        int16_t status = load_plg_object(&record.object, path.c_str(), scale);
+        return {status, ::testing::internal::GetCapturedStdout()};
+    }
+
+    load_result load_text(const std::string& text, float scale = 1.0f) {
+        return load(write(text), scale);
+    }
+
+    object_3d& obj() { return record.object; }
+
+    temp_dir dir;
+    guarded_object record;
+};
+
+// The file of a unit triangle, with polygon line poly_line.
+std::string triangle_file(const std::string& poly_line) {
+    return "tri 3 1\n0 0 0\n1 0 0\n0 1 0\n" + poly_line + "\n";
+}
+
+TEST_F(plg_loader_test, the_format_cases_with_their_exact_messages) {
+    struct example {
+        const char* what;
+        std::string text;
+        int16_t status;
+        const char* message;  // printed with the file name after it; "" for none
+    };
+    const std::string cube_header = "  cube 8 6 ; eight corners, six faces\n";
+    std::string cube_body;
+    for (int i = 0; i < 8; ++i) {
+        cube_body += std::to_string(i & 1) + " " + std::to_string((i >> 1) & 1) + " " +
+                     std::to_string(i >> 2) + "\n";
+    }
+    const char* faces[] = {"0 2 3 1", "4 5 7 6", "0 1 5 4", "2 6 7 3", "0 4 6 2", "1 3 7 5"};
+    for (const char* f : faces) {
+        cube_body += std::string("0x101F 4 ") + f + "\n";
+    }
+    const example examples[] = {
+        {"header with blanks and a comment", cube_header + cube_body, 1, ""},
+        {"only comments and blanks", "# nothing\n\n   ; here\n  \n", 0, "\nError with PLG file "},
+        {"empty file", "", 0, "\nError with PLG file "},
+        {"0 vertices and 0 polygons", "empty 0 0\n", 1, ""},
+        {"vertex count 0", triangle_file("5 0 0 1 2"), 0,
+         "\nError with PLG file (number of vertices) "},
+        {"vertex count not a number", triangle_file("5 three 0 1 2"), 0,
+         "\nError with PLG file (number of vertices) "},
+        {"too few indices", triangle_file("5 3 0 1"), 0, "\nError with PLG file "},
+        {"no second token", triangle_file("5   "), 0, "\nError with PLG file "},
+        {"polygon line missing", "tri 3 1\n0 0 0\n1 0 0\n0 1 0\n", 0, "\nError with PLG file "},
+        {"vertex line missing", "tri 3 1\n0 0 0\n1 0 0\n", 0, "\nError with PLG file "},
+        {"tab-only line is not skipped", "tri 3 1\n\t\n0 0 0\n1 0 0\n0 1 0\n5 3 0 1 2\n", 0,
+         "\nError with PLG file "},
+        {"tab-only header", "\t\n", 0, "\nError with PLG file "},
+        {"header without counts", "tri\n", 0, "\nError with PLG file "},
+        {"vertex line with two numbers", "tri 3 1\n0 0\n1 0 0\n0 1 0\n5 3 0 1 2\n", 0,
+         "\nError with PLG file "},
+        {"extra tokens after the indices", triangle_file("5 3 0 1 2 9 junk"), 1, ""},
+        {"tabs inside tokens", triangle_file("5\t 3 0 1 2"), 1, ""},
+        {"long object name", "a_name_of_far_more_than_thirty_one_characters_in_all 0 0\n", 1, ""},
+        {"dos line ends", "tri 3 1\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n5 3 0 1 2\r\n", 1, ""},
+    };
+    for (const example& e : examples) {
+        SCOPED_TRACE(e.what);
+        std::string path = write(e.text);
+        load_result r = load(path);
+        EXPECT_EQ(r.status, e.status);
+        EXPECT_EQ(r.output, std::string(e.message) + (*e.message ? path : ""));
+    }
+}
+
+TEST_F(plg_loader_test, a_missing_file_is_reported_and_the_object_left_untouched) {
+    std::string path = dir.file("absent.plg");
+    obj().num_vertices = 7;
+    load_result r = load(path);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "\nCouldn't open file " + path);
+    EXPECT_EQ(obj().num_vertices, 7);
+    EXPECT_EQ(next_object_id, 0);
+}
+
+TEST_F(plg_loader_test, header_counts_vertices_and_scale) {
+    std::string text =
+        "  cube 2 1 ; then a comment\n"
+        "1.5 -2 3 # the first vertex\n"
+        "\n"
+        "   ; a comment line\n"
+        "0.25 0.5 -0.75\n"
+        "7 2 0 1\n";
+    obj().world_pos = {9, 9, 9, 4};
+    load_result r = load_text(text, 2.0f);
+    ASSERT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(obj().num_vertices, 2);
+    EXPECT_EQ(obj().num_polys, 1);
+    EXPECT_EQ(obj().state, 1);
+    EXPECT_EQ(obj().vertices_local[0].x, 3.0f);
+    EXPECT_EQ(obj().vertices_local[0].y, -4.0f);
+    EXPECT_EQ(obj().vertices_local[0].z, 6.0f);
+    EXPECT_EQ(obj().vertices_local[1].x, 0.5f);
+    EXPECT_EQ(obj().vertices_local[1].z, -1.5f);
+    EXPECT_EQ(obj().world_pos.x, 0.0f);
+    EXPECT_EQ(obj().world_pos.y, 0.0f);
+    EXPECT_EQ(obj().world_pos.z, 0.0f);
+    EXPECT_EQ(obj().world_pos.w, 4.0f);  // w is never written
+}
+
+TEST_F(plg_loader_test, colour_descriptors_in_hex_and_decimal) {
+    struct example {
+        const char* token;
+        int16_t color;
+        int16_t two_sided;
+        int16_t shading;
+    };
+    const example examples[] = {
+        {"0x11F", 31, 1, 0},   {"0X11f", 31, 1, 0},     {"4127", 31, 0, 1},
+        {"0x101F", 31, 0, 1},  {"0xF2AB", 0xab, 2, 15}, {"65535", 255, 15, 15},
+        {"-1", 255, 15, 15},   {"12abc", 12, 0, 0},     {"abc", 0, 0, 0},
+        {"0x", 0, 0, 0},       {"0xzz", 0, 0, 0},       {"0x12345", 0x45, 3, 2},
+        {"70000", 0x70, 1, 1},  // 70000 = 0x11170, cut to 16 bits
+    };
+    for (const example& e : examples) {
+        SCOPED_TRACE(e.token);
+        load_result r = load_text(triangle_file(std::string(e.token) + " 3 0 1 2"));
+        ASSERT_EQ(r.status, 1) << r.output;
+        const polygon_3d& p = obj().polys[0];
+        EXPECT_EQ(p.color, e.color);
+        EXPECT_EQ(p.two_sided, e.two_sided);
+        EXPECT_EQ(p.shading, e.shading);
+    }
+}
+
+TEST_F(plg_loader_test, polygon_fields_and_normal_length) {
+    obj().polys[0].shade = 123;
+    load_result r = load_text(triangle_file("0x1042 3 0 1 2"));
+    ASSERT_EQ(r.status, 1);
+    const polygon_3d& p = obj().polys[0];
+    EXPECT_EQ(p.num_points, 3);
+    EXPECT_EQ(p.vertex_list[0], 0);
+    EXPECT_EQ(p.vertex_list[1], 1);
+    EXPECT_EQ(p.vertex_list[2], 2);
+    EXPECT_EQ(p.visible, 1);
+    EXPECT_EQ(p.clipped, 0);
+    EXPECT_EQ(p.active, 1);
+    EXPECT_EQ(p.shade, 123);  // the loader does not shade
+    EXPECT_EQ(p.normal_length, 15.0f);
+
+    ASSERT_EQ(load_text(triangle_file("0x1042 3 0 1 2"), 2.0f).status, 1);
+    EXPECT_EQ(obj().polys[0].normal_length, 3.75f);
+}
+
+TEST_F(plg_loader_test, radius_is_the_farthest_vertex) {
+    ASSERT_EQ(load_text("r 3 0\n3 4 0\n0 0 -2\n1 1 1\n").status, 1);
+    EXPECT_EQ(obj().radius, 5.0f);
+    ASSERT_EQ(load_text("r 2 0\n0 0 0\n0 0 0\n").status, 1);
+    EXPECT_EQ(obj().radius, 0.0f);
+    ASSERT_EQ(load_text("r 0 0\n").status, 1);
+    EXPECT_EQ(obj().radius, 0.0f);
+    EXPECT_EQ(obj().num_vertices, 0);
+}
+
+TEST_F(plg_loader_test, ids_count_every_load_past_its_header) {
+    ASSERT_EQ(load_text("a 0 0\n").status, 1);
+    EXPECT_EQ(obj().id, 0);
+    EXPECT_EQ(load_text(triangle_file("5 3 0 1")).status, 0);  // fails after its header
+    EXPECT_EQ(obj().id, 1);
+    EXPECT_EQ(next_object_id, 2);
+    EXPECT_EQ(load_text("# no header\n").status, 0);
+    EXPECT_EQ(load(dir.file("absent.plg")).status, 0);
+    EXPECT_EQ(next_object_id, 2);
+    ASSERT_EQ(load_text("b 0 0\n").status, 1);
+    EXPECT_EQ(obj().id, 2);
+}
+
+TEST_F(plg_loader_test, a_failure_keeps_what_was_stored_and_leaves_the_radius) {
+    obj().radius = 42.0f;
+    load_result r = load_text("two 3 2\n1 2 3\n4 5 6\n7 8 9\n0x22 3 0 1 2\n0x33 0 1 2\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(obj().num_vertices, 3);
+    EXPECT_EQ(obj().num_polys, 2);
+    EXPECT_EQ(obj().state, 1);
+    EXPECT_EQ(obj().vertices_local[2].z, 9.0f);
+    EXPECT_EQ(obj().polys[0].color, 0x22);
+    EXPECT_EQ(obj().radius, 42.0f);
+}
+
+TEST_F(plg_loader_test, a_file_that_does_not_fit_the_record_is_refused) {
+    auto vertices = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            s += std::to_string(i) + " 0 1\n";
+        }
+        return s;
+    };
+    auto polys = [](int n, const std::string& line) {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            s += line + "\n";
+        }
+        return s;
+    };
+    struct example {
+        const char* what;
+        std::string text;
+        const char* message;
+        bool header_refused;  // refused before the header was taken
+    };
+    const example examples[] = {
+        {"25 vertices", "big 25 0\n" + vertices(25), "(more than 24 vertices)", true},
+        {"huge vertex count", "big 99999999999999999999 0\n", "(more than 24 vertices)", true},
+        {"17 polygons", "big 3 17\n" + vertices(3) + polys(17, "1 3 0 1 2"),
+         "(more than 16 polygons)", true},
+        {"negative vertex count", "neg -1 0\n", "(negative count)", true},
+        {"negative polygon count", "neg 3 -2\n" + vertices(3), "(negative count)", true},
+        {"5 indices", "five 5 1\n" + vertices(5) + "1 5 0 1 2 3 4\n",
+         "(more than 4 vertices in a polygon)", false},
+        {"65539 indices", "five 5 1\n" + vertices(5) + "1 65539 0 1 2\n",
+         "(more than 4 vertices in a polygon)", false},
+        {"negative point count", "neg 3 1\n" + vertices(3) + "1 -3 0 1 2\n", "(negative count)",
+         false},
+        {"index equal to the vertex count", "idx 3 1\n" + vertices(3) + "1 3 0 1 3\n",
+         "(vertex index out of range)", false},
+        {"index past the record", "idx 3 1\n" + vertices(3) + "1 3 0 1 24\n",
+         "(vertex index out of range)", false},
+        {"index 65536", "idx 3 1\n" + vertices(3) + "1 3 65536 1 2\n",
+         "(vertex index out of range)", false},
+        {"negative index", "idx 3 1\n" + vertices(3) + "1 3 0 -1 2\n",
+         "(vertex index out of range)", false},
+    };
+    for (const example& e : examples) {
+        SCOPED_TRACE(e.what);
+        std::memset(&record.object, 0, sizeof record.object);
+        obj().id = -5;
+        int16_t id_before = next_object_id;
+        std::string path = write(e.text);
+        load_result r = load(path);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.output, std::string("\nError with PLG file ") + e.message + " " + path);
+        if (e.header_refused) {
+            EXPECT_EQ(obj().id, -5);
+            EXPECT_EQ(obj().num_vertices, 0);
+            EXPECT_EQ(obj().num_polys, 0);
+            EXPECT_EQ(next_object_id, id_before);
+        } else {
+            EXPECT_EQ(next_object_id, id_before + 1);
+        }
+        for (const polygon_3d& p : obj().polys) {
+            for (int16_t index : p.vertex_list) {
+                EXPECT_TRUE(index >= 0 && index < max_object_vertices);
+            }
+        }
+    }
+}
+
+TEST_F(plg_loader_test, a_full_record_loads) {
+    std::string text = "full 24 16\n";
+    for (int i = 0; i < 24; ++i) {
+        text += std::to_string(i) + " " + std::to_string(i * i % 7) + " 1\n";
+    }
+    for (int k = 0; k < 16; ++k) {
+        text += "0x10" + std::to_string(10 + k) + " 4 " + std::to_string(k) + " " +
+                std::to_string(k + 1) + " " + std::to_string(k + 2) + " 23\n";
+    }
+    load_result r = load_text(text);
+    ASSERT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(obj().num_vertices, 24);
+    EXPECT_EQ(obj().num_polys, 16);
+    EXPECT_EQ(obj().polys[15].vertex_list[3], 23);
+    EXPECT_EQ(obj().vertices_local[23].x, 23.0f);
+}
+
+TEST_F(plg_loader_test, polygons_without_a_normal_get_normal_length_0) {
+    struct example {
+        const char* line;
+        int16_t points;
+        int16_t padded[4];
+    };
+    const example examples[] = {
+        {"0x1010 3 0 0 1", 3, {0, 0, 1, -9}},  // repeated point
+        {"0x1010 3 0 1 3", 3, {0, 1, 3, -9}},  // collinear
+        {"0x1010 2 1 2", 2, {1, 2, 2, 2}},     // a segment
+        {"0x1010 1 2", 1, {2, 2, 2, 2}},       // a point
+    };
+    for (const example& e : examples) {
+        SCOPED_TRACE(e.line);
+        for (polygon_3d& p : obj().polys) {
+            std::fill(std::begin(p.vertex_list), std::end(p.vertex_list), int16_t{-9});
+        }
+        load_result r =
+            load_text(std::string("flat 4 1\n0 0 0\n1 0 0\n0 1 0\n2 0 0\n") + e.line + "\n");
+        ASSERT_EQ(r.status, 1) << r.output;
+        const polygon_3d& p = obj().polys[0];
+        EXPECT_EQ(p.num_points, e.points);
+        EXPECT_EQ(p.normal_length, 0.0f);
+        for (int i = 0; i < 4; ++i) {
+            if (e.padded[i] != -9) {
+                EXPECT_EQ(p.vertex_list[i], e.padded[i]) << i;
+            }
+        }
+    }
+}
+
+TEST_F(plg_loader_test, numbers_beyond_float_range_load_without_traps) {
+    load_result r = load_text(
+        "wild 3 1\n1e999 -1e999 nan\n1e-999 0 0\n3e38 3e38 3e38\n"
+        "0x1010 3 0 1 2\n",
+        10.0f);
+    ASSERT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(std::isinf(obj().vertices_local[0].x));
+    EXPECT_EQ(obj().polys[0].normal_length, 0.0f);
+}
+
+}  // namespace

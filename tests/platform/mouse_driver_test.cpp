@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/interrupts.h"
+#include "platform/machine.h"
+#include "platform/vga.h"
+#include "tests/support/fake_host.h"
+
+namespace {
+
+cpu_regs driver(uint16_t function, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    cpu_regs regs;
+    regs.ax = function;
+    regs.bx = bx;
+    regs.cx = cx;
+    regs.dx = dx;
+    int86(0x33, &regs, &regs);
+    return regs;
+}
+
+void chained_graphics_mode() {
+    cpu_regs regs;
+    regs.ax = 0x0013;
+    int86(0x10, &regs, &regs);
+}
+
+class mouse_driver_test : public ::testing::Test {
+  protected:
+    test::fake_host clock;
+    void SetUp() override { pc::power_on(&clock); }
+};
+
+TEST_F(mouse_driver_test, reset_reports_the_driver_and_its_buttons) {
+    cpu_regs r = driver(0);
+    EXPECT_EQ(r.ax, 0xffff);
+    EXPECT_EQ(r.bx, 3);
+    pc::mouse_attach(2);
+    EXPECT_EQ(driver(0).bx, 2);
+}
+
+TEST_F(mouse_driver_test, without_a_mouse_interrupt_33h_answers_nothing) {
+    pc::mouse_attach(0);
+    cpu_regs r = driver(0);
+    EXPECT_EQ(r.ax, 0);
+    EXPECT_EQ(r.bx, 0);
+}
+
+TEST_F(mouse_driver_test, reset_centres_the_position_and_clears_the_counters) {
+    pc::mouse_position_absolute(600, 20);
+    driver(0);
+    cpu_regs r = driver(3);
+    EXPECT_EQ(r.cx, 320);
+    EXPECT_EQ(r.dx, 100);
+    r = driver(11);
+    EXPECT_EQ(r.cx, 0);
+    EXPECT_EQ(r.dx, 0);
+}
+
+TEST_F(mouse_driver_test, position_stays_in_the_range_and_buttons_are_reported) {
+    struct {
+        int x, y;
+        uint16_t want_x, want_y;
+    } cases[] = {{0, 0, 0, 0}, {639, 199, 639, 199}, {700, -5, 639, 0}, {-1, 250, 0, 199}};
+    for (auto c : cases) {
+        pc::mouse_position_absolute(c.x, c.y);
+        cpu_regs r = driver(3);
+        EXPECT_EQ(r.cx, c.want_x) << c.x;
+        EXPECT_EQ(r.dx, c.want_y) << c.y;
+    }
+    pc::mouse_buttons(0x05);
+    EXPECT_EQ(driver(3).bx, 0x05);
+    pc::mouse_attach(2);  // a two-button mouse has no middle button
+    EXPECT_EQ(driver(3).bx, 0x01);
+}
+
+TEST_F(mouse_driver_test, motion_counters_count_since_the_last_read) {
+    pc::mouse_position_absolute(330, 90);  // from the centre (320, 100)
+    pc::mouse_position_absolute(335, 95);
+    cpu_regs r = driver(11);
+    EXPECT_EQ(static_cast<int16_t>(r.cx), 15);
+    EXPECT_EQ(static_cast<int16_t>(r.dx), -10);  // two mickeys a line down
+    r = driver(11);
+    EXPECT_EQ(r.cx, 0);
+    EXPECT_EQ(r.dx, 0);
+    pc::mouse_moved(-7, 9);
+    r = driver(11);
+    EXPECT_EQ(static_cast<int16_t>(r.cx), -7);
+    EXPECT_EQ(static_cast<int16_t>(r.dx), 9);
+}
+
+TEST_F(mouse_driver_test, motion_counters_saturate_instead_of_wrapping) {
+    for (int i = 0; i < 10; ++i) {
+        pc::mouse_moved(10000, -10000);
+    }
+    cpu_regs r = driver(11);
+    EXPECT_EQ(static_cast<int16_t>(r.cx), 32767);
+    EXPECT_EQ(static_cast<int16_t>(r.dx), -32768);
+}
+
+TEST_F(mouse_driver_test, sensitivity_scales_relative_motion) {
+    pc::mouse_moved(10, 8);  // default: 8 mickeys a unit across, 16 down
+    cpu_regs r = driver(3);
+    EXPECT_EQ(r.cx, 330);
+    EXPECT_EQ(r.dx, 104);
+    driver(26, 100, 25, 50);
+    pc::mouse_moved(10, 8);
+    r = driver(3);
+    EXPECT_EQ(r.cx, 350);
+    EXPECT_EQ(r.dx, 106);
+}
+
+TEST_F(mouse_driver_test, fast_motion_moves_twice_as_far) {
+    clock.now += 1'000'000'000;
+    pc::mouse_moved(60, 0);  // 60 mickeys in a second: below the threshold
+    EXPECT_EQ(driver(3).cx, 380);
+    clock.now += 1'000'000'000;
+    pc::mouse_moved(70, 0);
+    EXPECT_EQ(driver(3).cx, 520);
+    driver(26, 50, 50, 100);  // threshold 128 mickeys a second
+    clock.now += 1'000'000'000;
+    pc::mouse_moved(-70, 0);
+    EXPECT_EQ(driver(3).cx, 450);
+}
+
+TEST_F(mouse_driver_test, sensitivity_is_kept_within_0_to_100) {
+    driver(26, 20, 300, 0);
+    cpu_regs r = driver(27);
+    EXPECT_EQ(r.bx, 20);
+    EXPECT_EQ(r.cx, 100);
+    EXPECT_EQ(r.dx, 0);
+}
+
+TEST_F(mouse_driver_test, shown_cursor_is_drawn_over_the_picture_and_taken_away) {
+    chained_graphics_mode();
+    pc::vga().vram.fill(7);
+    pc::mouse_position_absolute(100, 50);  // screen pixel (50, 50)
+    driver(1);
+    auto& vram = pc::vga().vram;
+    EXPECT_EQ(vram[50 * 320 + 50], 0);      // the tip, outline
+    EXPECT_EQ(vram[52 * 320 + 51], 15);     // inside the arrow
+    EXPECT_EQ(vram[50 * 320 + 51], 7);      // beside the tip, left alone
+    pc::mouse_position_absolute(300, 150);  // it follows the mouse
+    EXPECT_EQ(vram[52 * 320 + 51], 7);
+    EXPECT_EQ(vram[152 * 320 + 151], 15);
+    driver(2);
+    for (uint32_t i = 0; i < 64000; ++i) {
+        ASSERT_EQ(vram[i], 7) << i;
+    }
+}
+
+TEST_F(mouse_driver_test, cursor_shows_only_when_shown_as_often_as_hidden) {
+    chained_graphics_mode();
+    auto& vram = pc::vga().vram;
+    pc::mouse_position_absolute(0, 0);
+    driver(2);
+    driver(1);  // hidden twice, shown once: still hidden
+    EXPECT_EQ(vram[2 * 320 + 1], 0);
+    driver(1);
+    EXPECT_EQ(vram[2 * 320 + 1], 15);
+    driver(1);  // a third show does not need a third hide
+    driver(2);
+    EXPECT_EQ(vram[2 * 320 + 1], 0);
+}
+
+TEST_F(mouse_driver_test, cursor_is_clipped_at_the_screen_edge) {
+    chained_graphics_mode();
+    pc::vga().vram.fill(9);
+    pc::mouse_position_absolute(639, 199);  // pixel (319, 199)
+    driver(1);
+    EXPECT_EQ(pc::vga().vram[199 * 320 + 319], 0);
+    EXPECT_EQ(pc::vga().vram[199 * 320 + 320], 9);  // not wrapped onto the next line
+    EXPECT_EQ(pc::vga().vram[200 * 320 + 319], 9);  // nor below the screen
+    driver(2);
+    EXPECT_EQ(pc::vga().vram[199 * 320 + 319], 9);
+}
+
+TEST_F(mouse_driver_test, what_was_drawn_over_the_cursor_stays_when_it_goes) {
+    chained_graphics_mode();
+    pc::mouse_position_absolute(100, 50);
+    driver(1);
+    pc::vga().vram.fill(3);  // a new frame, cursor and all
+    pc::mouse_position_absolute(200, 60);
+    EXPECT_EQ(pc::vga().vram[52 * 320 + 51], 3);
+    EXPECT_EQ(pc::vga().vram[62 * 320 + 101], 15);
+    driver(2);
+    EXPECT_EQ(pc::vga().vram[62 * 320 + 101], 3);
+}
+
+TEST_F(mouse_driver_test, no_cursor_in_text_mode) {
+    pc::vga().vram.fill(4);
+    driver(1);
+    for (uint32_t i = 0; i < 64000; ++i) {
+        ASSERT_EQ(pc::vga().vram[i], 4) << i;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// A front end for tests: a clock that moves only when the test (or the
+// program's own waiting) moves it, hooks on the moments a host reacts to,
+// and a record of what reached it.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace test {
+
+class fake_host : public pc::host {
+  public:
+    uint64_t now = 1'000'000'000;
+    // Added to the clock at every reading, so that a program polling the
+    // clock sees time pass.
+    uint64_t step_ns = 0;
+    std::function<void(uint32_t)> on_frame;
+    std::function<void()> on_keyboard_taken;
+    std::vector<int> terminal;  // keys typed at the terminal, first first
+    bool ended = true;
+    int keyboard_taken_calls = 0;
+
+    uint64_t now_ns() override {
+        now += step_ns;
+        return now;
+    }
+    void sleep_until_ns(uint64_t deadline_ns) override {
+        if (deadline_ns > now) {
+            now = deadline_ns;
+        }
+    }
+    void frame_shown(uint32_t count) override {
+        if (on_frame) {
+            on_frame(count);
+        }
+    }
+    void keyboard_taken() override {
+        ++keyboard_taken_calls;
+        if (on_keyboard_taken) {
+            on_keyboard_taken();
+        }
+    }
+    int terminal_key() override {
+        if (terminal.empty()) {
+            return -1;
+        }
+        int key = terminal.front();
+        terminal.erase(terminal.begin());
+        return key;
+    }
+    bool input_ended() override { return ended && terminal.empty(); }
+};
+
+}  // namespace test
