@@ -23,9 +23,20 @@ inline bool inside(const buffer_window& w, far_ptr p) {
     return p.segment == w.segment && p.offset >= w.first && p.offset < w.end;
 }
 
-// Whether `bytes` bytes from p lie inside without wrapping the segment.
+inline bool whole_segment(const buffer_window& w) {
+    return w.first == 0 && w.end == 0x10000;
+}
+
+// Whether all of `bytes` bytes from p lie inside: without wrapping, or with
+// the wrap when the window is the whole segment (video memory).
 inline bool run_inside(const buffer_window& w, far_ptr p, uint32_t bytes) {
-    return p.segment == w.segment && p.offset >= w.first && p.offset + bytes <= w.end;
+    if (p.segment != w.segment) {
+        return false;
+    }
+    if (whole_segment(w)) {
+        return bytes <= 0x10000;
+    }
+    return p.offset >= w.first && p.offset + bytes <= w.end;
 }
 
 // Byte access and runs that drop whatever falls outside the window (a
