@@ -18,6 +18,7 @@ void install_vga_ports();
 void install_bios_video();
 void install_game_port();
 void install_bios_joystick();
+void install_bios_font();
 void install_timer();
 void install_bios_keyboard();
 void install_dos();

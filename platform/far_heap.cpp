@@ -15,9 +15,14 @@ namespace {
 constexpr uint32_t heap_first = 0x1000;  // paragraph number = segment
 constexpr uint32_t heap_end = 0xa000;
 
-// segment -> size in paragraphs
-std::map<uint32_t, uint32_t>& blocks() {
-    static std::map<uint32_t, uint32_t> b;
+struct block_size {
+    uint32_t paragraphs;
+    uint32_t bytes;  // as asked for
+};
+
+// segment -> size
+std::map<uint32_t, block_size>& blocks() {
+    static std::map<uint32_t, block_size> b;
     return b;
 }
 
@@ -39,12 +44,12 @@ far_ptr far_alloc(uint32_t bytes) {
         if (segment - candidate >= paragraphs) {
             break;
         }
-        candidate = segment + size;
+        candidate = segment + size.paragraphs;
     }
     if (candidate + paragraphs > heap_end) {
         return far_null;
     }
-    blocks()[candidate] = paragraphs;
+    blocks()[candidate] = block_size{paragraphs, bytes};
     return far_ptr{static_cast<uint16_t>(candidate), 0};
 }
 
@@ -53,7 +58,21 @@ void far_free(far_ptr block) { blocks().erase(block.segment); }
 uint32_t far_heap_free_bytes() {
     uint32_t used = 0;
     for (auto [segment, size] : blocks()) {
-        used += size;
+        used += size.paragraphs;
     }
     return (heap_end - heap_first - used) * 16;
+}
+
+far_block far_block_of(far_ptr p) {
+    uint32_t linear = far_linear(p);
+    auto after = blocks().upper_bound(linear / 16);
+    if (after == blocks().begin()) {
+        return far_block{0, 0};
+    }
+    auto [segment, size] = *std::prev(after);
+    uint32_t start = segment * 16;
+    if (linear >= start + size.bytes) {
+        return far_block{0, 0};
+    }
+    return far_block{start, size.bytes};
 }

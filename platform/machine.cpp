@@ -127,6 +127,7 @@ void power_on(host* front) {
     install_bios_video();
     install_game_port();
     install_bios_joystick();
+    install_bios_font();
     install_timer();
     install_bios_keyboard();
     install_dos();

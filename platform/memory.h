@@ -37,3 +37,13 @@ uint8_t* far_span(far_ptr p, uint32_t bytes);
 far_ptr far_alloc(uint32_t bytes);
 void far_free(far_ptr block);
 uint32_t far_heap_free_bytes();
+
+// The live far heap block that holds p: the linear address of its first
+// byte and the number of bytes asked for; {0, 0} when p lies in none. The
+// graphics library asks it so that drawing through a buffer pointer stays
+// inside that buffer.
+struct far_block {
+    uint32_t linear;
+    uint32_t bytes;
+};
+far_block far_block_of(far_ptr p);

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/camera.h"
 #include "graphics/double_buffer.h"
 #include "graphics/frame.h"
 #include "platform/machine.h"
@@ -234,3 +235,167 @@ TEST_F(star_field_test, nothing_is_plotted_without_a_double_buffer) {
 }
 
 }  // namespace
+
+class orbit_star_field_test : public star_field_test {
+  protected:
+    void SetUp() override {
+        star_field_test::SetUp();
+        view_point = point_3d{0.0f, 0.0f, -300.0f, 1.0f};
+        view_angle_y = 0;
+    }
+};
+
+TEST_F(orbit_star_field_test, an_orbit_spawn_draws_x_then_y_then_z_from_a_narrower_box) {
+    random_seed(99);
+    std::vector<int16_t> draws;
+    for (int i = 0; i < 3 * star_count; ++i) {
+        draws.push_back(random_next());
+    }
+    random_seed(99);
+    for (int16_t i = 0; i < star_count; ++i) {
+        spawn_orbit_star(i);
+    }
+    for (int i = 0; i < star_count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stars[i].x, draws[3 * i] % 620 - 310);
+        EXPECT_EQ(stars[i].y, draws[3 * i + 1] % 380 - 190);
+        EXPECT_EQ(stars[i].z, draws[3 * i + 2] % 10 + 5);
+        EXPECT_EQ(stars[i].active, 1);
+        EXPECT_EQ(stars[i].age, 0);
+    }
+}
+
+struct heading_case {
+    int16_t view_angle_y;
+    int16_t age_before;
+    float depth_after;  // from 10
+    uint8_t colour;
+};
+
+void PrintTo(const heading_case& c, std::ostream* os) {
+    *os << "heading " << c.view_angle_y << " age " << c.age_before << "+1";
+}
+
+class orbit_heading_test : public orbit_star_field_test,
+                           public ::testing::WithParamInterface<heading_case> {};
+
+// Headings 91 to 270 make the stars recede on the rising ramp
+// trunc(age * 0.05 + 26); the others approach on the fading one.
+INSTANTIATE_TEST_SUITE_P(
+    headings, orbit_heading_test,
+    ::testing::Values(heading_case{0, 0, 9.9f, 30}, heading_case{90, 0, 9.9f, 30},
+                      heading_case{90, 9, 9.9f, 29}, heading_case{92, 0, 10.1f, 26},
+                      heading_case{92, 18, 10.1f, 26}, heading_case{92, 19, 10.1f, 27},
+                      heading_case{180, 99, 10.1f, 31}, heading_case{270, 0, 10.1f, 26},
+                      heading_case{270, 59, 10.1f, 29}, heading_case{272, 0, 9.9f, 30},
+                      heading_case{272, 19, 9.9f, 28}, heading_case{360, 99, 9.9f, 20}));
+
+TEST_P(orbit_heading_test, the_heading_sets_the_direction_and_the_colour_ramp) {
+    view_angle_y = GetParam().view_angle_y;
+    stars[0] = star{0.0f, 0.0f, 10.0f, 1, GetParam().age_before};
+    move_orbit_stars();
+    EXPECT_EQ(stars[0].z, GetParam().depth_after);
+    EXPECT_EQ(stars[0].active, 1);
+    EXPECT_EQ(pixel(160, 100), GetParam().colour);
+}
+
+struct orbit_lifetime_case {
+    int16_t view_angle_y;
+    float depth;
+    int frames;
+};
+
+void PrintTo(const orbit_lifetime_case& c, std::ostream* os) {
+    *os << "heading " << c.view_angle_y << " depth " << c.depth;
+}
+
+class orbit_lifetime_test : public orbit_star_field_test,
+                            public ::testing::WithParamInterface<orbit_lifetime_case> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    lives, orbit_lifetime_test,
+    ::testing::Values(orbit_lifetime_case{0, 5.0f, 41},     // below depth 1
+                      orbit_lifetime_case{0, 14.0f, 102},   // older than 100 first
+                      orbit_lifetime_case{180, 14.0f, 10},  // beyond depth 15 (15.0000038)
+                      orbit_lifetime_case{180, 5.0f,
+                                          100}));  // beyond depth 15, just before the age limit
+
+TEST_P(orbit_lifetime_test, a_star_dies_by_depth_or_by_age_and_is_still_plotted) {
+    view_angle_y = GetParam().view_angle_y;
+    stars[0] = star{0.0f, 0.0f, GetParam().depth, 1, 0};
+    int frames = 0;
+    while (stars[0].active == 1 && frames < 1000) {
+        ASSERT_LE(stars[0].age, 101);
+        move_orbit_stars();
+        ++frames;
+    }
+    EXPECT_EQ(frames, GetParam().frames);
+    EXPECT_NE(pixel(160, 100), 0);
+}
+
+TEST_F(orbit_star_field_test, age_100_still_lives_and_101_dies) {
+    stars[0] = star{0.0f, 0.0f, 10.0f, 1, 100};
+    stars[1] = star{0.0f, 0.0f, 10.0f, 1, 101};
+    move_orbit_stars();
+    EXPECT_EQ(stars[0].active, 1);
+    EXPECT_EQ(stars[1].active, 0);
+    EXPECT_EQ(stars[1].age, 102);
+}
+
+class orbit_rectangle_test : public orbit_star_field_test,
+                             public ::testing::WithParamInterface<place_case> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    places, orbit_rectangle_test,
+    ::testing::Values(place_case{-146.0f, 0.0f, 1, 100 * 320 + 14},   // left edge, inside
+                      place_case{-150.0f, 0.0f, 0, 100 * 320 + 10},   // outside, in the picture
+                      place_case{-161.0f, 0.0f, 0, -1},               // outside the picture
+                      place_case{145.0f, 0.0f, 1, 100 * 320 + 305},   // right edge, inside
+                      place_case{146.0f, 0.0f, 0, 100 * 320 + 306},   // outside, in the picture
+                      place_case{0.0f, -86.0f, 1, 14 * 320 + 160},    // top edge, inside
+                      place_case{0.0f, -87.0f, 0, 13 * 320 + 160},    // outside, in the picture
+                      place_case{0.0f, 85.0f, 1, 185 * 320 + 160},    // bottom edge, inside
+                      place_case{0.0f, 86.0f, 0, 186 * 320 + 160}));  // outside, in the picture
+
+TEST_P(orbit_rectangle_test, a_star_outside_the_rectangle_dies_and_is_plotted_if_in_the_picture) {
+    stars[0] = star{GetParam().x, GetParam().y, steps_to_five, 1, 0};
+    move_orbit_stars();
+    EXPECT_EQ(stars[0].z, 5.0f);
+    EXPECT_EQ(stars[0].active, GetParam().active_after);
+    if (GetParam().plotted_at < 0) {
+        EXPECT_TRUE(lit_pixels().empty());
+    } else {
+        EXPECT_EQ(lit_pixels(), std::vector<int>{GetParam().plotted_at});
+        EXPECT_EQ(pixel(GetParam().plotted_at % 320, GetParam().plotted_at / 320), 30);
+    }
+}
+
+struct camera_drift_case {
+    float camera_x;
+    float x_after;  // from 20
+};
+
+void PrintTo(const camera_drift_case& c, std::ostream* os) {
+    *os << "camera x " << c.camera_x;
+}
+
+class orbit_drift_test : public orbit_star_field_test,
+                         public ::testing::WithParamInterface<camera_drift_case> {};
+
+// x -= camera x * 0.027777778f; 36 times that float is a hair above 1.
+INSTANTIATE_TEST_SUITE_P(drifts, orbit_drift_test,
+                         ::testing::Values(camera_drift_case{0.0f, 20.0f},
+                                           camera_drift_case{36.0f, 19.0f},
+                                           camera_drift_case{-36.0f, 21.0f},
+                                           camera_drift_case{360.0f, 10.0f},
+                                           camera_drift_case{-300.0f, 28.333334f}));
+
+TEST_P(orbit_drift_test, the_stars_drift_with_the_camera_x_and_not_in_y) {
+    view_point.x = GetParam().camera_x;
+    drift_x = 360;  // the flight drift plays no part here
+    drift_y = 360;
+    stars[0] = star{20.0f, 30.0f, 10.0f, 1, 0};
+    move_orbit_stars();
+    EXPECT_EQ(stars[0].x, GetParam().x_after);
+    EXPECT_EQ(stars[0].y, 30.0f);
+}

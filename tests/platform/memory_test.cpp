@@ -83,4 +83,21 @@ TEST_F(memory_test, copy_between_memory_and_video) {
     EXPECT_EQ(peek_byte(far_add(back, 15)), 3);
 }
 
+TEST_F(memory_test, far_block_of_names_the_block_and_the_bytes_asked_for) {
+    far_ptr a = far_alloc(64001);
+    far_ptr b = far_alloc(10);
+    far_block in_a = far_block_of(far_ptr{a.segment, 64000});
+    EXPECT_EQ(in_a.linear, far_linear(a));
+    EXPECT_EQ(in_a.bytes, 64001u);
+    // The paragraph's padding after the last byte asked for is in no block.
+    EXPECT_EQ(far_block_of(far_ptr{a.segment, 64001}).bytes, 0u);
+    // A pointer into b through another segment still finds b.
+    far_block in_b = far_block_of(far_ptr{static_cast<uint16_t>(b.segment - 1), 16 + 9});
+    EXPECT_EQ(in_b.linear, far_linear(b));
+    EXPECT_EQ(in_b.bytes, 10u);
+    far_free(a);
+    EXPECT_EQ(far_block_of(far_ptr{a.segment, 5}).bytes, 0u);
+    EXPECT_EQ(far_block_of(far_ptr{0xa000, 0}).bytes, 0u);
+}
+
 }  // namespace

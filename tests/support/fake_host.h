@@ -22,8 +22,10 @@ class fake_host : public pc::host {
     std::vector<int> terminal;  // keys typed at the terminal, first first
     bool ended = true;
     int keyboard_taken_calls = 0;
+    int clock_reads = 0;
 
     uint64_t now_ns() override {
+        ++clock_reads;
         now += step_ns;
         return now;
     }

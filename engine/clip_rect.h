@@ -1,0 +1,12 @@
+#pragma once
+// The clip rectangle of the 3D engine: the part of the frame that triangles
+// are drawn into, in pixels, every bound inclusive. The rasterizer reads it
+// on every call; the camera settings start it at the whole 320 x 200 screen
+// and nothing in the demos changes it.
+
+#include <cstdint>
+
+extern int16_t poly_clip_min_x;
+extern int16_t poly_clip_min_y;
+extern int16_t poly_clip_max_x;
+extern int16_t poly_clip_max_y;

@@ -1,0 +1,50 @@
+#pragma once
+// The part of a buffer's segment that drawing through a pointer to it may
+// touch: all of the video window for pointers into video memory, else the
+// far heap block that holds the pointer (the double buffer, a picture's
+// pixels, a frame, a save area). Every toolkit routine forms its addresses
+// in 16 bits, wrapping inside the segment as the original did, and then
+// stores or loads only bytes inside this window, so that no coordinate,
+// size or scroll value reaches another buffer.
+
+#include <cstdint>
+
+#include "platform/far_ptr.h"
+
+struct buffer_window {
+    uint16_t segment;
+    uint32_t first;  // offsets of the segment, [first, end)
+    uint32_t end;
+};
+
+buffer_window window_of(far_ptr buffer);
+
+inline bool inside(const buffer_window& w, far_ptr p) {
+    return p.segment == w.segment && p.offset >= w.first && p.offset < w.end;
+}
+
+inline bool whole_segment(const buffer_window& w) {
+    return w.first == 0 && w.end == 0x10000;
+}
+
+// Whether all of `bytes` bytes from p lie inside: without wrapping, or with
+// the wrap when the window is the whole segment (video memory).
+inline bool run_inside(const buffer_window& w, far_ptr p, uint32_t bytes) {
+    if (p.segment != w.segment) {
+        return false;
+    }
+    if (whole_segment(w)) {
+        return bytes <= 0x10000;
+    }
+    return p.offset >= w.first && p.offset + bytes <= w.end;
+}
+
+// Byte access and runs that drop whatever falls outside the window (a
+// load outside gives 0). Runs wrap inside the segment like the block moves.
+uint8_t load_byte(const buffer_window& w, far_ptr p);
+void store_byte(const buffer_window& w, far_ptr p, uint8_t value);
+void fill_run(const buffer_window& w, far_ptr destination, uint8_t value, uint32_t bytes);
+// Copies byte by byte where both sides are inside their windows; when
+// `skip_zero` is set, zero source bytes are not stored (transparency).
+void copy_run(const buffer_window& to, far_ptr destination, const buffer_window& from,
+              far_ptr source, uint32_t bytes, bool skip_zero);

@@ -1,0 +1,29 @@
+#pragma once
+// Effects that take the picture on the screen away: palette fades, black
+// pixels scattered at random or along a diagonal walk, and wipes of black
+// lines closing in from the edges (the melt is in melt.h). All work on
+// video_buffer and the DAC, run to completion, and pace themselves with
+// clock ticks or the vertical retrace; restoring the colours afterwards is
+// the caller's business.
+
+#include <cstdint>
+
+// The kinds of screen_transition.
+constexpr int16_t transition_fade_black = 0;
+constexpr int16_t transition_fade_white = 1;
+constexpr int16_t transition_none = 2;
+constexpr int16_t transition_wipe_columns = 3;
+constexpr int16_t transition_wipe_rows = 4;
+constexpr int16_t transition_random_dots = 5;
+
+// 30 passes taking 3 from every component of registers 1 to 254 (down to
+// 0), 2 ticks apart; registers 0 and 255 are left alone.
+void fade_out_palette();
+// 300001 black pixels at random: the first random number gives the line,
+// the second the column.
+void dissolve_screen();
+// 100000 black pixels along a diagonal walk that blackens all but column 0
+// and line 0.
+void diagonal_dissolve_screen();
+// The effect of `kind`; any other value (compared unsigned) does nothing.
+void screen_transition(int16_t kind);
