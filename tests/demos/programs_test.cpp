@@ -2,6 +2,7 @@
 // at a chosen moment and moves its clock three ticks a frame.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/memory.h"
 #include "platform/trace.h"
 #include "platform/vga.h"
+#include "tests/graphics/temp_dir.h"
 #include "tests/support/fake_host.h"
 
 namespace {
@@ -26,20 +28,41 @@ constexpr uint8_t esc_break = 0x81;
 struct program {
     const char* name;
     int (*entry)();
+    // What the program says before it loads anything: flight asks about a
+    // joystick, hears Enter from the ended input, and finds none.
+    const char* dialogue;
 };
 
-const program programs[] = {{"flight", flight_main}, {"orbit", orbit_main}};
+const program programs[] = {
+    {"flight", flight_main, "\nDo you wish to use a joystick?\n\nNo Joystick Detected in Port #1"},
+    {"orbit", orbit_main, ""}};
+
+// The runs take place in an empty directory: the model's loader says it found
+// no model, and with no palette file every colour register is black.
+constexpr const char* no_model = "\nCouldn't open file raven.plg";
 
 class programs_test : public ::testing::Test {
   protected:
     test::fake_host host;
     uint32_t frames_seen = 0;
+    // Every pixel shown black: with no palette file whatever the frame draws
+    // (the stars) shows in black.
     bool picture_was_black = true;
+    temp_dir dir;
+    char old_dir[4096] = {};
 
     void SetUp() override {
+        if (old_dir[0] == 0) {
+            ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+            ASSERT_EQ(chdir(dir.file("").c_str()), 0);
+        }
         pc::power_on(&host);
         pc::set_bios_ticks(1000);
         host.now += static_cast<uint64_t>(tick_ns / 2);
+        // flight's pause after finding no joystick waits on the clock; the
+        // frames then move it themselves.
+        host.step_ns = static_cast<uint64_t>(tick_ns / 8);
+        host.on_keyboard_taken = [this] { host.step_ns = 0; };
     }
 
     // Esc goes down after `frames` frames have been shown (0: as soon as the
@@ -48,7 +71,10 @@ class programs_test : public ::testing::Test {
         static const uint8_t make[] = {esc_make};
         static const uint8_t release[] = {esc_break};
         if (frames == 0) {
-            host.on_keyboard_taken = [] { pc::keyboard_bytes(make, 1); };
+            host.on_keyboard_taken = [this] {
+                host.step_ns = 0;
+                pc::keyboard_bytes(make, 1);
+            };
         }
         host.on_frame = [this, frames](uint32_t count) {
             frames_seen = count;
@@ -57,7 +83,9 @@ class programs_test : public ::testing::Test {
                 pc::picture shot;
                 pc::snapshot(shot);
                 for (int i = 0; i < shot.width * shot.height; ++i) {
-                    picture_was_black = picture_was_black && shot.pixels[i] == 0;
+                    const auto& colour = shot.palette[shot.pixels[i]];
+                    picture_was_black =
+                        picture_was_black && colour[0] == 0 && colour[1] == 0 && colour[2] == 0;
                 }
                 picture_was_black = picture_was_black && shot.width == 320;
             }
@@ -68,6 +96,8 @@ class programs_test : public ::testing::Test {
             }
         };
     }
+
+    void TearDown() override { ASSERT_EQ(chdir(old_dir), 0); }
 
     static std::string run(const program& p, int* status) {
         ::testing::internal::CaptureStdout();
@@ -82,7 +112,9 @@ TEST_F(programs_test, esc_before_the_first_frame_draws_exactly_one) {
         SetUp();
         tap_esc_after(0);
         int status = -1;
-        EXPECT_EQ(run(p, &status), "\nTotal frames:  1\nFrames/second: 6.066667") << p.name;
+        EXPECT_EQ(run(p, &status), p.dialogue + std::string(no_model) +
+                                       std::string("\nTotal frames:  1\nFrames/second: 6.066667"))
+            << p.name;
         EXPECT_EQ(status, 0);
         EXPECT_EQ(pc::frames_shown(), 1u) << p.name;
         EXPECT_TRUE(picture_was_black) << p.name;
@@ -95,7 +127,9 @@ TEST_F(programs_test, esc_after_100_frames_ends_after_the_frame_that_sees_it) {
         far_ptr bios_keyboard = pc::get_vector(9);
         tap_esc_after(100);
         int status = -1;
-        EXPECT_EQ(run(p, &status), "\nTotal frames:  101\nFrames/second: 6.066667") << p.name;
+        EXPECT_EQ(run(p, &status), p.dialogue + std::string(no_model) +
+                                       std::string("\nTotal frames:  101\nFrames/second: 6.066667"))
+            << p.name;
         EXPECT_EQ(pc::frames_shown(), 101u) << p.name;
         EXPECT_TRUE(picture_was_black) << p.name;
         EXPECT_TRUE(pc::vga().text_mode) << p.name;
@@ -110,7 +144,9 @@ TEST_F(programs_test, the_rate_holds_across_65536_ticks) {
         host.now += static_cast<uint64_t>(tick_ns / 2);
         tap_esc_after(100);
         int status = -1;
-        EXPECT_EQ(run(p, &status), "\nTotal frames:  101\nFrames/second: 6.066667") << p.name;
+        EXPECT_EQ(run(p, &status), p.dialogue + std::string(no_model) +
+                                       std::string("\nTotal frames:  101\nFrames/second: 6.066667"))
+            << p.name;
     }
 }
 
@@ -118,7 +154,9 @@ TEST_F(programs_test, more_frames_than_16_bits_count_print_their_true_total) {
     SetUp();
     tap_esc_after(40000);
     int status = -1;
-    EXPECT_EQ(run(programs[1], &status), "\nTotal frames:  40001\nFrames/second: 6.066667");
+    EXPECT_EQ(
+        run(programs[1], &status),
+        std::string(no_model) + std::string("\nTotal frames:  40001\nFrames/second: 6.066667"));
 }
 
 TEST_F(programs_test, no_screen_buffer_ends_the_run_before_the_mode_changes) {
@@ -129,10 +167,14 @@ TEST_F(programs_test, no_screen_buffer_ends_the_run_before_the_mode_changes) {
         far_ptr bios_keyboard = pc::get_vector(9);
         pc::trace_start();
         int status = -1;
-        EXPECT_EQ(run(p, &status), "\ncouldn't allocate screen buffer") << p.name;
+        EXPECT_EQ(run(p, &status), p.dialogue + std::string(no_model) +
+                                       std::string("\ncouldn't allocate screen buffer"))
+            << p.name;
         pc::trace_stop();
         EXPECT_NE(status, 0);
-        EXPECT_TRUE(pc::traced_interrupts().empty()) << p.name;
+        for (const pc::interrupt_call& call : pc::traced_interrupts()) {
+            EXPECT_NE(call.number, 0x10) << p.name;  // no video service
+        }
         EXPECT_TRUE(pc::vga().text_mode);
         EXPECT_EQ(pc::get_vector(9), bios_keyboard);
     }
