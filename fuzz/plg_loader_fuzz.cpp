@@ -11,10 +11,15 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/culling.h"
 #include "engine/placement.h"
 #include "engine/plg_loader.h"
+#include "engine/render_list.h"
 #include "engine/rotation.h"
+#include "engine/shading.h"
 #include "engine/trig.h"
+#include "graphics/double_buffer.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -59,6 +64,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::abort();
     }
     build_trig_tables();
+    pc::power_on();
+    if (create_double_buffer(200) == 0) {
+        std::abort();
+    }
     return 0;
 }
 
@@ -74,13 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t status = load_plg_object(&object, input_path.c_str(), 1.0f);
     check_record(status);
 
+    // One frame of each demo's pipeline over whatever was loaded, the
+    // culling test aside so that every object reaches the later steps.
     position_object(&object, 0, 0, 0);
     rotate_object(&object, 30, 45, 350);
-    local_to_world(&object);
     view_point = {0, 0, -300, 1};
     view_angle_y = static_cast<int16_t>(size % 361);
     build_world_to_camera();
+    add_to_render_list(nullptr, 0);
+    object_outside_view(&object, 1);
+    local_to_world(&object);
+    cull_and_light_polygons(&object);
     world_to_camera(&object);
+    mark_clipped_polygons(&object, static_cast<int16_t>(size & 1));
+    add_to_render_list(&object, 1);
+    depth_sort_facets();
+    draw_facets();
     check_record(status);
+    check(render_list.num_facets >= 0 && render_list.num_facets <= object.num_polys);
     return 0;
 }

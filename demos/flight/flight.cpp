@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "demos/flight/flight_controls.h"
+#include "demos/flight/joystick_dialogue.h"
 #include "demos/scene.h"
 #include "demos/shell.h"
 #include "demos/star_field.h"
@@ -9,6 +11,7 @@
 #include "input/keyboard.h"
 
 int flight_main() {
+    ask_joystick();
     set_up_scene();
     if (!allocate_screen_buffer()) {
         return 1;
@@ -24,8 +27,11 @@ int flight_main() {
     while (quit_flag == 0) {
         begin_frame();
         move_stars();
+        flight_controls();
         test_esc();
+        draw_flight_scene();
         show_frame();
+        undo_flight_turn();
     }
 
     end_run();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "demos/orbit/orbit_controls.h"
 #include "demos/scene.h"
 #include "demos/shell.h"
 #include "demos/star_field.h"
@@ -25,6 +26,8 @@ int orbit_main() {
         begin_frame();
         move_orbit_stars();
         test_esc();
+        orbit_controls();
+        draw_orbit_scene();
         show_frame();
     }
 

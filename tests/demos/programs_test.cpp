@@ -28,9 +28,14 @@ constexpr uint8_t esc_break = 0x81;
 struct program {
     const char* name;
     int (*entry)();
+    // What the program says before it loads anything: flight asks about a
+    // joystick, hears Enter from the ended input, and finds none.
+    const char* dialogue;
 };
 
-const program programs[] = {{"flight", flight_main}, {"orbit", orbit_main}};
+const program programs[] = {
+    {"flight", flight_main, "\nDo you wish to use a joystick?\n\nNo Joystick Detected in Port #1"},
+    {"orbit", orbit_main, ""}};
 
 // The runs take place in an empty directory: the model's loader says it found
 // no model, and with no palette file every colour register is black.
@@ -54,6 +59,10 @@ class programs_test : public ::testing::Test {
         pc::power_on(&host);
         pc::set_bios_ticks(1000);
         host.now += static_cast<uint64_t>(tick_ns / 2);
+        // flight's pause after finding no joystick waits on the clock; the
+        // frames then move it themselves.
+        host.step_ns = static_cast<uint64_t>(tick_ns / 8);
+        host.on_keyboard_taken = [this] { host.step_ns = 0; };
     }
 
     // Esc goes down after `frames` frames have been shown (0: as soon as the
@@ -62,7 +71,10 @@ class programs_test : public ::testing::Test {
         static const uint8_t make[] = {esc_make};
         static const uint8_t release[] = {esc_break};
         if (frames == 0) {
-            host.on_keyboard_taken = [] { pc::keyboard_bytes(make, 1); };
+            host.on_keyboard_taken = [this] {
+                host.step_ns = 0;
+                pc::keyboard_bytes(make, 1);
+            };
         }
         host.on_frame = [this, frames](uint32_t count) {
             frames_seen = count;
@@ -100,8 +112,8 @@ TEST_F(programs_test, esc_before_the_first_frame_draws_exactly_one) {
         SetUp();
         tap_esc_after(0);
         int status = -1;
-        EXPECT_EQ(run(p, &status),
-                  no_model + std::string("\nTotal frames:  1\nFrames/second: 6.066667"))
+        EXPECT_EQ(run(p, &status), p.dialogue + std::string(no_model) +
+                                       std::string("\nTotal frames:  1\nFrames/second: 6.066667"))
             << p.name;
         EXPECT_EQ(status, 0);
         EXPECT_EQ(pc::frames_shown(), 1u) << p.name;
@@ -115,8 +127,8 @@ TEST_F(programs_test, esc_after_100_frames_ends_after_the_frame_that_sees_it) {
         far_ptr bios_keyboard = pc::get_vector(9);
         tap_esc_after(100);
         int status = -1;
-        EXPECT_EQ(run(p, &status),
-                  no_model + std::string("\nTotal frames:  101\nFrames/second: 6.066667"))
+        EXPECT_EQ(run(p, &status), p.dialogue + std::string(no_model) +
+                                       std::string("\nTotal frames:  101\nFrames/second: 6.066667"))
             << p.name;
         EXPECT_EQ(pc::frames_shown(), 101u) << p.name;
         EXPECT_TRUE(picture_was_black) << p.name;
@@ -132,8 +144,8 @@ TEST_F(programs_test, the_rate_holds_across_65536_ticks) {
         host.now += static_cast<uint64_t>(tick_ns / 2);
         tap_esc_after(100);
         int status = -1;
-        EXPECT_EQ(run(p, &status),
-                  no_model + std::string("\nTotal frames:  101\nFrames/second: 6.066667"))
+        EXPECT_EQ(run(p, &status), p.dialogue + std::string(no_model) +
+                                       std::string("\nTotal frames:  101\nFrames/second: 6.066667"))
             << p.name;
     }
 }
@@ -142,8 +154,9 @@ TEST_F(programs_test, more_frames_than_16_bits_count_print_their_true_total) {
     SetUp();
     tap_esc_after(40000);
     int status = -1;
-    EXPECT_EQ(run(programs[1], &status),
-              no_model + std::string("\nTotal frames:  40001\nFrames/second: 6.066667"));
+    EXPECT_EQ(
+        run(programs[1], &status),
+        std::string(no_model) + std::string("\nTotal frames:  40001\nFrames/second: 6.066667"));
 }
 
 TEST_F(programs_test, no_screen_buffer_ends_the_run_before_the_mode_changes) {
@@ -154,11 +167,14 @@ TEST_F(programs_test, no_screen_buffer_ends_the_run_before_the_mode_changes) {
         far_ptr bios_keyboard = pc::get_vector(9);
         pc::trace_start();
         int status = -1;
-        EXPECT_EQ(run(p, &status), no_model + std::string("\ncouldn't allocate screen buffer"))
+        EXPECT_EQ(run(p, &status), p.dialogue + std::string(no_model) +
+                                       std::string("\ncouldn't allocate screen buffer"))
             << p.name;
         pc::trace_stop();
         EXPECT_NE(status, 0);
-        EXPECT_TRUE(pc::traced_interrupts().empty()) << p.name;
+        for (const pc::interrupt_call& call : pc::traced_interrupts()) {
+            EXPECT_NE(call.number, 0x10) << p.name;  // no video service
+        }
         EXPECT_TRUE(pc::vga().text_mode);
         EXPECT_EQ(pc::get_vector(9), bios_keyboard);
     }

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/camera.h"
+#include "engine/culling.h"
 #include "engine/placement.h"
 #include "engine/plg_loader.h"
+#include "engine/render_list.h"
+#include "engine/shading.h"
 #include "engine/trig.h"
+#include "graphics/double_buffer.h"
+#include "graphics/frame.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -130,6 +138,40 @@ TEST_F(raven_model_test, fills_the_screen_from_the_demo_camera_and_stays_ahead_f
         EXPECT_LT(min_x, 319.0f);
         EXPECT_GT(max_y, 0.0f);
         EXPECT_LT(min_y, 199.0f);
+    }
+}
+
+TEST_F(raven_model_test, draws_in_its_own_colours_from_every_side) {
+    pc::power_on();
+    ASSERT_EQ(create_double_buffer(200), 1);
+    for (int16_t angle = 0; angle < 360; angle = static_cast<int16_t>(angle + 15)) {
+        SCOPED_TRACE(angle);
+        view_angle_y = angle;
+        view_point = {-300.0f * sin_table[angle], 0, -300.0f * cos_table[angle], 1};
+        far_fill(double_buffer, 0, 64000);
+        build_world_to_camera();
+        add_to_render_list(nullptr, 0);
+        ASSERT_EQ(object_outside_view(&raven, 1), 0);
+        local_to_world(&raven);
+        cull_and_light_polygons(&raven);
+        world_to_camera(&raven);
+        mark_clipped_polygons(&raven, 0);
+        add_to_render_list(&raven, 1);
+        depth_sort_facets();
+        draw_facets();
+        EXPECT_GE(render_list.num_facets, 5);
+
+        std::vector<uint8_t> frame(64000);
+        far_read(frame.data(), double_buffer, 64000);
+        int covered = 0;
+        for (uint8_t c : frame) {
+            if (c != 0) {
+                ++covered;
+                // The raven ramp, or the two unlit colours.
+                ASSERT_TRUE((c >= 224 && c <= 239) || c == 226 || c == 82) << int(c);
+            }
+        }
+        EXPECT_GT(covered, 2000);  // a bird, not a speck
     }
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+// Scripted input: a text file of events, one a line, each keyed to the count
+// of frames shown, so that a scripted run is the same on every machine.
+//
+//     0    down  right        # before the first frame is shown
+//     30   up    right
+//     100  tap   esc          # down now, up one frame later
+//     0    type  y\n          # console characters, \n for Enter
+//     50   screenshot out.png
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/key_names.h"
+
+namespace host {
+
+enum class event_kind { key_down, key_up, type, screenshot };
+
+struct script_event {
+    uint32_t frame = 0;
+    event_kind kind = event_kind::key_down;
+    pc_key key;
+    std::string text;  // the characters of type, the file of screenshot
+};
+
+struct script_result {
+    std::vector<script_event> events;  // in order of frame, then of the file
+    int error_line = 0;                // 0: no error
+    std::string error;                 // what the line had and what was expected
+};
+
+// A tap becomes a down at its frame and an up one frame later.
+script_result parse_script(std::string_view text);
+
+}  // namespace host
