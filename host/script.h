@@ -7,6 +7,8 @@
 //     100  tap   esc          # down now, up one frame later
 //     0    type  y\n          # console characters, \n for Enter
 //     50   screenshot out.png
+//     60   mouse 320 100      # the mouse at (320, 100) of 0..639 x 0..199
+//     61   mouse-button 1 down  # 1 left, 2 right, 3 middle; down or up
 
 #include <cstdint>
 #include <string>
@@ -17,13 +19,19 @@
 
 namespace host {
 
-enum class event_kind { key_down, key_up, type, screenshot };
+enum class event_kind { key_down, key_up, type, screenshot, mouse_move, mouse_button };
 
 struct script_event {
     uint32_t frame = 0;
     event_kind kind = event_kind::key_down;
     pc_key key;
     std::string text;  // the characters of type, the file of screenshot
+    // mouse: the position in the mouse driver's range; mouse-button: the
+    // button (1 left, 2 right, 3 middle) and whether it goes down.
+    int mouse_x = 0;
+    int mouse_y = 0;
+    int mouse_button = 0;
+    bool pressed = false;
 };
 
 struct script_result {

@@ -60,6 +60,8 @@ class session : public pc::host {
     // outside poll.
     void notice_quit_signal();
     void send_key(pc_key key, bool down);
+    // Mouse button 1 (left), 2 (right) or 3 (middle) goes down or up.
+    void press_mouse_button(int button, bool down);
     // A picture saved by hand (Ctrl+F5) under the next free number; the
     // terminal is told the name.
     void save_numbered_screenshot();
@@ -85,6 +87,7 @@ class session : public pc::host {
     uint64_t next_esc_ns_ = 0;
     uint64_t paused_ns_ = 0;
     bool failed_ = false;
+    uint8_t mouse_buttons_ = 0;
 };
 
 }  // namespace host

@@ -27,10 +27,9 @@ constexpr tour_step steps[] = {
 }  // namespace
 
 int16_t tour_show_frame() {
-    int16_t unused = 0;
-    mouse_command(mouse_hide, &unused, &unused, &unused);
+    // A shown mouse cursor stays on: the driver keeps it on top of a whole
+    // new frame.
     show_double_buffer(0);
-    mouse_command(mouse_show, &unused, &unused, &unused);
     uint8_t key = get_bios_key();
     if (key == key_esc) {
         return tour_quit;

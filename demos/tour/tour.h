@@ -26,8 +26,7 @@ constexpr int16_t tour_quit = 2;
 // cannot be read.
 int tour_main();
 
-// One frame: the double buffer to the screen, the mouse cursor kept out of
-// the copy. Then the key waiting, if any.
+// One frame: the double buffer to the screen; then the key waiting, if any.
 int16_t tour_show_frame();
 // The backdrop into the double buffer, under a caption box of up to four
 // lines at the top and a hint at the bottom.
