@@ -168,6 +168,9 @@ int run_program(int argc, char** argv, const program_info& program) {
     pc::power_on(front.get());
     pc::set_speed(o.speed.value_or(o.headless ? pc::speed::max : pc::speed::period));
     int status = program.entry();
+    if (isatty(STDOUT_FILENO)) {
+        std::fputc('\n', stdout);  // the programs end without one; the prompt gets its own line
+    }
     std::fflush(stdout);
     bool complete = front->finish();
     front.reset();

@@ -197,6 +197,16 @@ TEST_F(window, sigterm_ends_the_program_as_esc_does) {
     EXPECT_NE(r.out.find("key 01\n"), std::string::npos) << r.out;
 }
 
+TEST_F(window, orbit_ends_on_esc_with_its_statistics) {
+    std::string id = open(ORBIT_PATH, "orbit", {"--dir", std::string(SOURCE_DIR) + "/data"});
+    ASSERT_FALSE(id.empty());
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nTotal frames:  "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nFrames/second: "), std::string::npos) << r.out;
+}
+
 TEST(window_unavailable, without_a_display_the_host_says_so_and_suggests_headless) {
     auto r = test::run({PROBE_PATH}, ".", "", {"DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_EQ(r.status, 2);
