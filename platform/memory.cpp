@@ -64,7 +64,10 @@ void read_bytes(far_ptr p, uint8_t* out, uint32_t bytes) {
     });
 }
 
-void write_bytes(far_ptr p, const uint8_t* in, uint32_t bytes) {
+// Returns how many of the bytes went into video memory. A write of a
+// frame's worth counts a frame shown unless it is one piece of a larger
+// copy, which counts its frame when it is done.
+uint32_t write_bytes(far_ptr p, const uint8_t* in, uint32_t bytes, bool whole_call = true) {
     uint32_t video_bytes = 0;
     for_each_piece(p, bytes, [&](piece s, uint32_t done) {
         if (s.video) {
@@ -76,22 +79,23 @@ void write_bytes(far_ptr p, const uint8_t* in, uint32_t bytes) {
     });
     if (video_bytes > 0) {
         charge_bus(video_bytes);
-        if (video_bytes >= 64000) {
+        if (whole_call && video_bytes >= 64000) {
             count_frame_shown();
         }
         service_point();
     }
+    return video_bytes;
 }
 
 // Fill with a repeated pattern of 1, 2 or 4 bytes.
 void fill_pattern(far_ptr p, const uint8_t* pattern, uint32_t pattern_bytes, uint32_t bytes) {
-    bool uniform = std::all_of(pattern, pattern + pattern_bytes,
-                               [&](uint8_t b) { return b == pattern[0]; });
+    bool uniform =
+        std::all_of(pattern, pattern + pattern_bytes, [&](uint8_t b) { return b == pattern[0]; });
     uint32_t video_bytes = 0;
     for_each_piece(p, bytes, [&](piece s, uint32_t done) {
         if (s.video) {
-            vga_window_fill(static_cast<uint16_t>(s.linear - window_start), pattern,
-                            pattern_bytes, done % pattern_bytes, s.bytes);
+            vga_window_fill(static_cast<uint16_t>(s.linear - window_start), pattern, pattern_bytes,
+                            done % pattern_bytes, s.bytes);
             video_bytes += s.bytes;
         } else if (uniform) {
             std::memset(ram().data() + s.linear, pattern[0], s.bytes);
@@ -140,7 +144,9 @@ uint32_t peek_dword(far_ptr p) {
     return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
 }
 
-void poke_byte(far_ptr p, uint8_t value) { write_bytes(p, &value, 1); }
+void poke_byte(far_ptr p, uint8_t value) {
+    write_bytes(p, &value, 1);
+}
 
 void poke_word(far_ptr p, uint16_t value) {
     const uint8_t b[2] = {low_byte(value), high_byte(value)};
@@ -168,6 +174,7 @@ void far_copy(far_ptr destination, far_ptr source, uint32_t bytes) {
     }
     uint8_t chunk[4096];
     uint32_t done = 0;
+    uint32_t video_bytes = 0;
     while (done < bytes) {
         uint32_t run = std::min<uint32_t>(bytes - done, sizeof chunk);
         far_ptr s = far_add(source, done);
@@ -177,8 +184,12 @@ void far_copy(far_ptr destination, far_ptr source, uint32_t bytes) {
             run = gap;  // keep the forward overlap byte-exact
         }
         read_bytes(s, chunk, run);
-        write_bytes(d, chunk, run);
+        video_bytes += write_bytes(d, chunk, run, false);
         done += run;
+    }
+    if (video_bytes >= 64000) {
+        count_frame_shown();
+        service_point();
     }
 }
 

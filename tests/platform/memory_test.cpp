@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/machine.h"
 #include "platform/vga.h"
 
@@ -81,6 +83,28 @@ TEST_F(memory_test, copy_between_memory_and_video) {
     far_ptr back = far_alloc(16);
     far_copy(back, far_ptr{0xa000, 100}, 16);
     EXPECT_EQ(peek_byte(far_add(back, 15)), 3);
+}
+
+TEST_F(memory_test, a_full_frame_copied_into_video_memory_is_one_frame_shown_from_any_source) {
+    pc::vga().seq[pc::seq_memory_mode] = 0x0e;
+    far_ptr block = far_alloc(65535);
+    struct source_case {
+        const char* what;
+        far_ptr source;
+        uint32_t bytes;
+        uint32_t frames;
+    };
+    const source_case cases[] = {
+        {"ordinary memory", block, 64000, 1},
+        {"ordinary memory, wrapping its segment", far_add(block, 0x8000), 64000, 1},
+        {"video memory", far_ptr{0xa000, 0x8000}, 64000, 1},
+        {"less than a frame from video memory", far_ptr{0xa000, 0x8000}, 63999, 0},
+    };
+    for (const source_case& c : cases) {
+        uint32_t before = pc::frames_shown();
+        far_copy(far_ptr{0xa000, 0}, c.source, c.bytes);
+        EXPECT_EQ(pc::frames_shown() - before, c.frames) << c.what;
+    }
 }
 
 TEST_F(memory_test, far_block_of_names_the_block_and_the_bytes_asked_for) {
