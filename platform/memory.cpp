@@ -162,8 +162,12 @@ void poke_dword(far_ptr p, uint32_t value) {
 void far_copy(far_ptr destination, far_ptr source, uint32_t bytes) {
     // Ascending, like a string move: when the two ranges overlap with the
     // destination above the source, bytes already written are read again.
+    // A destination that wraps inside ordinary memory may come back onto the
+    // source out of order, so it takes the piecewise way below.
     uint8_t* direct = far_span(source, bytes);
-    if (direct != nullptr) {
+    bool destination_wraps = bytes > 0x10000u - destination.offset;
+    bool into_video = destination.segment == window_start / 16;
+    if (direct != nullptr && (!destination_wraps || into_video)) {
         uint32_t s = far_linear(source);
         uint32_t d = far_linear(destination);
         bool overlaps_forward = d > s && d < s + bytes;
@@ -172,15 +176,18 @@ void far_copy(far_ptr destination, far_ptr source, uint32_t bytes) {
             return;
         }
     }
+    // Pieces that wrap neither segment, so that their linear addresses tell
+    // the overlap whatever segments name the two ranges.
     uint8_t chunk[4096];
     uint32_t done = 0;
     uint32_t video_bytes = 0;
     while (done < bytes) {
-        uint32_t run = std::min<uint32_t>(bytes - done, sizeof chunk);
         far_ptr s = far_add(source, done);
         far_ptr d = far_add(destination, done);
-        uint32_t gap = static_cast<uint32_t>(far_linear(d) - far_linear(s));
-        if (d.segment == s.segment && gap > 0 && gap < run) {
+        uint32_t run = std::min<uint32_t>(
+            {bytes - done, sizeof chunk, 0x10000u - s.offset, 0x10000u - d.offset});
+        uint32_t gap = far_linear(d) - far_linear(s);
+        if (gap > 0 && gap < run) {
             run = gap;  // keep the forward overlap byte-exact
         }
         read_bytes(s, chunk, run);

@@ -107,6 +107,48 @@ TEST_F(memory_test, a_full_frame_copied_into_video_memory_is_one_frame_shown_fro
     }
 }
 
+TEST_F(memory_test, an_overlapping_copy_ascends_like_a_string_move) {
+    // The result a byte at a time is the reference; the memory from 1000:0000
+    // holds a pattern so that every byte read again is seen.
+    struct copy_case {
+        const char* what;
+        far_ptr destination;
+        far_ptr source;
+        uint32_t bytes;
+    };
+    const copy_case cases[] = {
+        {"two bytes above, same segment", {0x1000, 102}, {0x1000, 100}, 300},
+        {"two bytes above, through the segment below", {0x0fff, 16 + 102}, {0x1000, 100}, 300},
+        {"two bytes below", {0x1000, 98}, {0x1000, 100}, 300},
+        {"wrapping round onto the source below", {0x1040, 0xfff0}, {0x1000, 924}, 200},
+        {"the source wrapping under the destination", {0x1040, 6}, {0x1040, 0xfffc}, 100},
+    };
+    auto fresh_memory = [] {
+        pc::power_on();
+        for (uint32_t i = 0; i < 0x20000; ++i) {
+            poke_byte(
+                far_ptr{static_cast<uint16_t>(0x1000 + (i >> 4)), static_cast<uint16_t>(i & 15)},
+                static_cast<uint8_t>(i * 7 + 1));
+        }
+    };
+    auto memory_now = [] {
+        std::vector<uint8_t> bytes(0x20000);
+        far_read(bytes.data(), far_ptr{0x1000, 0}, 0x10000);
+        far_read(bytes.data() + 0x10000, far_ptr{0x2000, 0}, 0x10000);
+        return bytes;
+    };
+    for (const copy_case& c : cases) {
+        fresh_memory();
+        for (uint32_t i = 0; i < c.bytes; ++i) {
+            poke_byte(far_add(c.destination, i), peek_byte(far_add(c.source, i)));
+        }
+        std::vector<uint8_t> expected = memory_now();
+        fresh_memory();
+        far_copy(c.destination, c.source, c.bytes);
+        EXPECT_TRUE(memory_now() == expected) << c.what;
+    }
+}
+
 TEST_F(memory_test, far_block_of_names_the_block_and_the_bytes_asked_for) {
     far_ptr a = far_alloc(64001);
     far_ptr b = far_alloc(10);
