@@ -50,7 +50,7 @@ class sdl_joysticks_test : public ::testing::Test {
         while (SDL_PollEvent(&e)) {
             sticks.handle(e);
         }
-        sticks.update();
+        host::apply_sticks(sticks.state());
     }
     // A virtual device of `type`, with two axes and two buttons; its index.
     int attach(SDL_JoystickType type) {
