@@ -54,7 +54,9 @@ class sdl_joysticks {
     bool open_ = false;
 };
 
-// On the program's thread: the sticks as they are to the game port.
-void apply_sticks(const sticks_state& sticks);
+// On the program's thread: the sticks that changed since `applied` to the
+// game port, and `applied` brought up to date. A stick SDL never had is left
+// alone, so a scripted stick keeps its place.
+void apply_sticks(const sticks_state& now, sticks_state& applied);
 
 }  // namespace host

@@ -481,6 +481,7 @@ class window_host final : public session {
     std::unique_ptr<pc::picture> spare_ = std::make_unique<pc::picture>();
     std::vector<uint8_t> keys_;
     sticks_state sticks_;
+    sticks_state applied_sticks_;
 };
 
 window_host::~window_host() {
@@ -540,7 +541,7 @@ void window_host::pump_window() {
         keys_.clear();
     }
     if (sticks) {
-        apply_sticks(sticks_);
+        apply_sticks(sticks_, applied_sticks_);
     }
     if (close) {
         begin_quit();
