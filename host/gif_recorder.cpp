@@ -1,8 +1,11 @@
 #include "host/gif_recorder.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "host/screenshot.h"
@@ -74,9 +77,16 @@ gif_recorder::~gif_recorder() {
 }
 
 bool gif_recorder::open(const std::string& file, std::string& error) {
+    // Made as any other file is, readable by all unless the umask says not.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) {
+        error = "cannot create " + file + ": " + std::strerror(errno);
+        return false;
+    }
     int code = 0;
-    gif_ = EGifOpenFileName(file.c_str(), false, &code);
+    gif_ = EGifOpenFileHandle(fd, &code);
     if (gif_ == nullptr) {
+        ::close(fd);
         error = "cannot create " + file + ": " + GifErrorString(code);
         return false;
     }
