@@ -56,6 +56,9 @@ void add_to_render_list(const object_3d* object, int16_t mode) {
         render_list.num_facets = 0;
         return;
     }
+    if (object == nullptr) {
+        return;
+    }
     for (int16_t k = 0; k < polys_in_record(object); ++k) {
         const polygon_3d& poly = object->polys[k];
         if (poly.visible == 0 || poly.clipped != 0) {

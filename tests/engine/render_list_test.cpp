@@ -127,6 +127,8 @@ TEST_F(render_list_test, only_visible_unclipped_polygons_become_facets_in_order)
     EXPECT_EQ(render_list.facet_order[7], &render_list.facets[7]);
     add_to_render_list(&o, 0);  // mode 0 empties, whatever the object
     EXPECT_EQ(render_list.num_facets, 0);
+    add_to_render_list(nullptr, 1);  // no object adds nothing
+    EXPECT_EQ(render_list.num_facets, 0);
 }
 
 TEST_F(render_list_test, depth_keys_average_with_0_3333_and_0_25) {
