@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -344,6 +345,29 @@ TEST_F(plg_loader_test, polygons_without_a_normal_get_normal_length_0) {
                 EXPECT_EQ(p.vertex_list[i], e.padded[i]) << i;
             }
         }
+    }
+}
+
+TEST_F(plg_loader_test, polygons_without_a_normal_load_without_a_division_by_zero_or_overflow) {
+    // Where floating-point exceptions trap, 15 over a zero length, or over
+    // a length so small that the quotient is beyond a float, stops the
+    // program; neither may be formed at all.
+    const char* files[] = {
+        "flat 3 1\n0 0 0\n1 0 0\n2 0 0\n0x1010 3 0 1 2\n",
+        "dot 1 1\n5 5 5\n0x1010 1 0\n",
+        "tiny 3 1\n0 0 0\n1e-22 0 0\n0 1e-22 0\n0x1010 3 0 1 2\n",
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        std::string path = write(text);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        int16_t status = load_plg_object(&obj(), path.c_str(), 1.0f);
+        bool divided_by_zero = std::fetestexcept(FE_DIVBYZERO) != 0;
+        bool overflowed = std::fetestexcept(FE_OVERFLOW) != 0;
+        ASSERT_EQ(status, 1);
+        EXPECT_FALSE(divided_by_zero);
+        EXPECT_FALSE(overflowed);
+        EXPECT_EQ(obj().polys[0].normal_length, 0.0f);
     }
 }
 
