@@ -6,6 +6,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -114,6 +115,36 @@ TEST_F(plg_loader_test, the_format_cases_with_their_exact_messages) {
         load_result r = load(path);
         EXPECT_EQ(r.status, e.status);
         EXPECT_EQ(r.output, std::string(e.message) + (*e.message ? path : ""));
+    }
+}
+
+// The files this process has open.
+int open_files() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(plg_loader_test, every_load_closes_its_file) {
+    const std::string files[] = {
+        "# no header\n",
+        "tri\n",
+        "big 25 0\n",
+        "tri 3 1\n0 0 0\n",
+        triangle_file("5 0 0 1 2"),
+        triangle_file("5 3 0 1"),
+        triangle_file("5 3 0 1 7"),
+        triangle_file("5 3 0 1 2"),
+    };
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text);
+        std::string path = write(text);
+        int before = open_files();
+        load(path);
+        EXPECT_EQ(open_files(), before);
     }
 }
 
