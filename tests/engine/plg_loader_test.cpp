@@ -236,6 +236,15 @@ TEST_F(plg_loader_test, radius_is_the_farthest_vertex) {
     ASSERT_EQ(load_text("r 0 0\n").status, 1);
     EXPECT_EQ(obj().radius, 0.0f);
     EXPECT_EQ(obj().num_vertices, 0);
+
+    // The result comes back through the one shared scalar.
+    obj().num_vertices = 1;
+    obj().vertices_local[0] = {0, 6, 8, 1};
+    scalar_result = -1.0f;
+    float* result = compute_object_radius(&obj());
+    EXPECT_EQ(result, &scalar_result);
+    EXPECT_EQ(*result, 10.0f);
+    EXPECT_EQ(obj().radius, 10.0f);
 }
 
 TEST_F(plg_loader_test, ids_count_every_load_past_its_header) {
