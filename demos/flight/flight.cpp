@@ -29,6 +29,7 @@ int flight_main() {
         move_stars();
         flight_controls();
         test_esc();
+        draw_flight_scene();
         show_frame();
         undo_flight_turn();
     }

@@ -27,6 +27,7 @@ int orbit_main() {
         move_orbit_stars();
         test_esc();
         orbit_controls();
+        draw_orbit_scene();
         show_frame();
     }
 

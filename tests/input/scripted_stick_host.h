@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class scripted_stick_host : public pc::host {
     int stick = 1;
     std::vector<stick_step> steps;
     std::string typed;  // characters typed at the terminal, in order
+    std::function<void(uint32_t)> on_frame;
 
     uint64_t now_ns() override { return clock_ns += 1'000'000; }
     void sleep_until_ns(uint64_t deadline) override { clock_ns = deadline; }
@@ -46,6 +48,11 @@ class scripted_stick_host : public pc::host {
             ++step;
             step_end_ns += static_cast<uint64_t>(steps[step].ms) * 1'000'000;
             apply(steps[step]);
+        }
+    }
+    void frame_shown(uint32_t count) override {
+        if (on_frame) {
+            on_frame(count);
         }
     }
     int terminal_key() override {
