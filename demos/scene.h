@@ -20,3 +20,12 @@ void set_up_scene();
 // Start-up, after the switch to mode 13h: the palette file into
 // demo_palette and DAC registers 0 to 255 from it.
 void load_scene_palette();
+
+// Frame steps between the star field and the copy to the screen: the
+// camera matrix, the render list emptied, the model culled against the view
+// volume and, unless wholly outside, moved to world space, lit, moved to
+// camera space and added; then sorted farthest first and drawn into the
+// double buffer. orbit also drops polygons lying wholly nearer than the
+// near plane or beyond the far plane; flight draws them all.
+void draw_flight_scene();
+void draw_orbit_scene();

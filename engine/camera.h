@@ -1,11 +1,13 @@
 #pragma once
 // The engine's one viewer: where it stands, how it is turned, the limits of
-// the view volume and the light, as global settings with their defaults;
-// and the world-to-camera transform. In camera space the viewer sits at the
+// the view volume and the light, as global settings with their defaults
+// (the clip rectangle among them, in clip_rect.h); and the world-to-camera
+// transform. In camera space the viewer sits at the
 // origin looking along +z, x to the right and y up.
 
 #include <cstdint>
 
+#include "engine/clip_rect.h"
 #include "engine/matrix_math.h"
 #include "engine/object.h"
 #include "engine/vector_math.h"

@@ -96,3 +96,18 @@ void copy_run(const buffer_window& to, far_ptr destination, const buffer_window&
     }
     copy_bytes(to, destination, from, source, bytes, skip_zero);
 }
+
+void copy_rows(const row_layout& destination, const row_layout& source, int32_t rows, int32_t bytes,
+               bool skip_zero) {
+    if (rows <= 0 || bytes <= 0) {
+        return;
+    }
+    const buffer_window to = window_of(destination.buffer);
+    const buffer_window from = window_of(source.buffer);
+    for (int32_t row = 0; row < rows; ++row) {
+        uint32_t d = destination.offset + static_cast<uint32_t>(row * destination.stride);
+        uint32_t s = source.offset + static_cast<uint32_t>(row * source.stride);
+        copy_run(to, far_add(destination.buffer, d), from, far_add(source.buffer, s),
+                 static_cast<uint32_t>(bytes), skip_zero);
+    }
+}

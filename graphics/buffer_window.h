@@ -23,9 +23,20 @@ inline bool inside(const buffer_window& w, far_ptr p) {
     return p.segment == w.segment && p.offset >= w.first && p.offset < w.end;
 }
 
-// Whether `bytes` bytes from p lie inside without wrapping the segment.
+inline bool whole_segment(const buffer_window& w) {
+    return w.first == 0 && w.end == 0x10000;
+}
+
+// Whether all of `bytes` bytes from p lie inside: without wrapping, or with
+// the wrap when the window is the whole segment (video memory).
 inline bool run_inside(const buffer_window& w, far_ptr p, uint32_t bytes) {
-    return p.segment == w.segment && p.offset >= w.first && p.offset + bytes <= w.end;
+    if (p.segment != w.segment) {
+        return false;
+    }
+    if (whole_segment(w)) {
+        return bytes <= 0x10000;
+    }
+    return p.offset >= w.first && p.offset + bytes <= w.end;
 }
 
 // Byte access and runs that drop whatever falls outside the window (a
@@ -37,3 +48,16 @@ void fill_run(const buffer_window& w, far_ptr destination, uint8_t value, uint32
 // `skip_zero` is set, zero source bytes are not stored (transparency).
 void copy_run(const buffer_window& to, far_ptr destination, const buffer_window& from,
               far_ptr source, uint32_t bytes, bool skip_zero);
+
+// `rows` rows of `bytes` bytes between two buffers: row r of the
+// destination starts at destination_offset + r * destination_stride from
+// the start of its buffer, that of the source likewise (offsets wrapping in
+// 16 bits); each row goes through copy_run with the windows of the two
+// buffers. Nothing for rows or bytes of 0 or less.
+struct row_layout {
+    far_ptr buffer;  // where the buffer starts: its window is looked up from here
+    uint32_t offset;
+    int32_t stride;
+};
+void copy_rows(const row_layout& destination, const row_layout& source, int32_t rows, int32_t bytes,
+               bool skip_zero);

@@ -55,15 +55,20 @@ int countdown = service_countdown;
 
 void service(bool heavy) {
     countdown = service_countdown;
+    // A routine run from here may ask for attention again (its
+    // end-of-interrupt lets the next key byte in); that request must stand.
+    attention = false;
     keyboard_service();
-    attention = deliver_interrupts();
+    bool still_pending = deliver_interrupts();
+    attention = attention || still_pending;
     (void)heavy;
     uint64_t now = state.front->now_ns();
     if (now >= state.next_poll_ns) {
         state.next_poll_ns = now + poll_interval_ns;
         state.front->poll();
         keyboard_service();
-        attention = attention || deliver_interrupts();
+        still_pending = deliver_interrupts();
+        attention = attention || still_pending;
     }
 }
 

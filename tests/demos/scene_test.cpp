@@ -5,11 +5,17 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/placement.h"
+#include "engine/render_list.h"
 #include "engine/trig.h"
+#include "graphics/double_buffer.h"
+#include "graphics/frame.h"
 #include "platform/machine.h"
+#include "platform/memory.h"
 #include "tests/graphics/temp_dir.h"
 
 namespace {
@@ -39,6 +45,75 @@ class scene_test : public ::testing::Test {
     temp_dir dir;
     char old_dir[4096] = {};
 };
+
+// The pyramid with, 250 in front of it, a small two-sided unlit square in
+// colour 5 that lies wholly nearer than the near plane (camera z 50).
+const std::string pyramid_and_near_square = std::string(
+    "pyramid 9 6\n"
+    "-40 0 -40\n40 0 -40\n40 0 40\n-40 0 40\n0 60 0\n"
+    "-10 -10 -250\n10 -10 -250\n10 10 -250\n-10 10 -250\n"
+    "0x10ef 4 0 1 2 3\n0x10ef 3 0 4 1\n0x10ef 3 1 4 2\n0x10ef 3 2 4 3\n0x10ef 3 3 4 0\n"
+    "0x0105 4 5 6 7 8\n");
+
+class scene_frame_test : public scene_test {
+  protected:
+    void SetUp() override {
+        scene_test::SetUp();
+        ASSERT_EQ(create_double_buffer(200), 1);
+        view_angle_x = view_angle_y = view_angle_z = 0;
+    }
+
+    // How many pixels of each colour the double buffer holds.
+    static std::map<int, int> colours() {
+        std::map<int, int> count;
+        for (uint32_t i = 0; i < 64000; ++i) {
+            ++count[peek_byte(far_add(double_buffer, i))];
+        }
+        return count;
+    }
+};
+
+TEST_F(scene_frame_test, the_lit_model_is_drawn_in_the_shades_of_its_base) {
+    write("raven.plg", pyramid);
+    set_up_scene();
+    draw_flight_scene();
+    std::map<int, int> drawn = colours();
+    drawn.erase(0);
+    ASSERT_FALSE(drawn.empty());
+    for (auto [colour, pixels] : drawn) {
+        EXPECT_GE(colour, 239 - 15);
+        EXPECT_LE(colour, 239 - 6);
+    }
+    EXPECT_NE(peek_byte(far_add(double_buffer, 90 * 320 + 160)), 0);  // its middle
+    EXPECT_EQ(peek_byte(far_add(double_buffer, 10 * 320 + 10)), 0);   // a corner
+}
+
+TEST_F(scene_frame_test, only_orbit_drops_a_polygon_nearer_than_the_near_plane) {
+    write("raven.plg", pyramid_and_near_square);
+    set_up_scene();
+    draw_flight_scene();
+    std::map<int, int> flight = colours();
+    clear_double_buffer(0);
+    draw_orbit_scene();
+    std::map<int, int> orbit = colours();
+    // 20 x 20 at camera z 50: 80 x 64 pixels, give or take the edges.
+    EXPECT_GT(flight[5], 70 * 55);
+    EXPECT_EQ(orbit.count(5), 0u);
+    orbit.erase(0);
+    EXPECT_FALSE(orbit.empty());  // the pyramid is still drawn
+}
+
+TEST_F(scene_frame_test, a_model_wholly_outside_the_view_is_neither_transformed_nor_drawn) {
+    write("raven.plg", pyramid);
+    set_up_scene();
+    position_object(&demo_object, 3000, 0, 0);
+    demo_object.vertices_world[0] = point_3d{7.0f, 7.0f, 7.0f, 7.0f};
+    render_list.num_facets = 3;  // a list left over from an earlier frame
+    draw_orbit_scene();
+    EXPECT_EQ(render_list.num_facets, 0);
+    EXPECT_EQ(demo_object.vertices_world[0].x, 7.0f);
+    EXPECT_EQ(colours()[0], 64000);
+}
 
 TEST_F(scene_test, the_model_is_loaded_at_scale_1_at_the_origin_and_the_camera_set_back_300) {
     write("raven.plg", pyramid);

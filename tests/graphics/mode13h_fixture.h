@@ -24,6 +24,11 @@ class mode13h_fixture : public ::testing::Test {
         set_video_mode(video_mode_320x200x256);
         // The library's globals outlive the machine: start each test as a
         // program starts.
+        reset_library();
+    }
+    void TearDown() override { reset_library(); }
+
+    static void reset_library() {
         video_buffer = draw_page_0;
         video_buffer_words = draw_page_0;
         double_buffer = far_null;
@@ -34,6 +39,13 @@ class mode13h_fixture : public ::testing::Test {
         std::vector<uint8_t> out(bytes);
         far_read(out.data(), p, bytes);
         return out;
+    }
+    // Takes every byte the far heap can give, big blocks first.
+    static void exhaust_far_heap() {
+        for (uint32_t size : {65535u, 4096u, 256u, 16u}) {
+            while (!far_is_null(far_alloc(size))) {
+            }
+        }
     }
     static std::vector<uint8_t> screen() { return window(far_ptr{0xa000, 0}); }
     static void paint_screen(uint8_t color) { far_fill(far_ptr{0xa000, 0}, color, 65536); }

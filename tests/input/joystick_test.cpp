@@ -11,53 +11,12 @@
 #include "platform/machine.h"
 #include "platform/ports.h"
 #include "platform/trace.h"
+#include "tests/input/scripted_stick_host.h"
 
 namespace {
 
-// Where the stick is held for a number of host polls, and whether fire
-// (button 1) is down.
-struct stick_step {
-    int polls;
-    double x;
-    double y;
-    bool fire;
-};
-
-// A host whose clock moves a millisecond at every look, so that it is polled
-// at every slow service point, and which moves one stick through a script
-// of positions as it is polled.
-class scripted_stick_host : public pc::host {
-  public:
-    int stick = 1;
-    std::vector<stick_step> steps;
-    std::size_t step = 0;
-    int held = 0;
-    int polls = 0;
-
-    uint64_t now_ns() override { return clock_ns += 1'000'000; }
-    void sleep_until_ns(uint64_t deadline) override { clock_ns = deadline; }
-    void poll() override {
-        ++polls;
-        if (steps.empty()) {
-            return;
-        }
-        if (held >= steps[step].polls && step + 1 < steps.size()) {
-            ++step;
-            held = 0;
-        }
-        if (held == 0) {
-            apply(steps[step]);
-        }
-        ++held;
-    }
-    void apply(const stick_step& s) {
-        pc::joystick_axes(stick, s.x, s.y);
-        pc::joystick_button(stick, 1, s.fire);
-    }
-
-  private:
-    uint64_t clock_ns = 0;
-};
+using test_support::scripted_stick_host;
+using test_support::stick_step;
 
 class joystick_test : public ::testing::Test {
   protected:
@@ -200,7 +159,7 @@ TEST_P(swirl_test, records_extremes_and_rest_position) {
     plug(c.stick);
     host.stick = c.stick;
     host.steps = c.steps;
-    host.apply(c.steps.front());
+    host.start_script();
     joystick_limits& limits = c.stick == 1 ? joystick_1 : joystick_2;
     limits.center_x = 55;
     limits.center_y = 66;

@@ -1,0 +1,105 @@
+// Any bytes as a PLG file: the loader, and the per-frame steps over what it
+// loaded, must stay inside the object record and never reach undefined
+// behaviour, whatever the file holds.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/culling.h"
+#include "engine/placement.h"
+#include "engine/plg_loader.h"
+#include "engine/render_list.h"
+#include "engine/rotation.h"
+#include "engine/shading.h"
+#include "engine/trig.h"
+#include "graphics/double_buffer.h"
+#include "platform/machine.h"
+
+namespace {
+
+std::string input_path;
+object_3d object;
+
+void check(bool condition) {
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+// The record stays one the rest of the engine can walk.
+void check_record(int16_t status) {
+    check(object.num_vertices >= 0 && object.num_vertices <= max_object_vertices);
+    check(object.num_polys >= 0 && object.num_polys <= max_object_polys);
+    for (int k = 0; k < max_object_polys; ++k) {
+        const polygon_3d& p = object.polys[k];
+        check(p.num_points >= 0 && p.num_points <= max_poly_points);
+        for (int16_t index : p.vertex_list) {
+            check(index >= 0 && index < max_object_vertices);
+        }
+        if (status == 1 && k < object.num_polys) {
+            check(p.num_points >= 1);
+            for (int16_t index : p.vertex_list) {
+                check(index < object.num_vertices);
+            }
+            check(!(p.normal_length < 0.0f) && p.normal_length == p.normal_length);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // In memory where the system has it: the loader reads a real file.
+    const char* dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    input_path = std::string(dir) + "/vga3d_plg_fuzz_" + std::to_string(::getpid()) + ".plg";
+    std::atexit([] { std::remove(input_path.c_str()); });
+    // The loader reports every refusal on standard output.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+        std::abort();
+    }
+    build_trig_tables();
+    pc::power_on();
+    if (create_double_buffer(200) == 0) {
+        std::abort();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::FILE* fp = std::fopen(input_path.c_str(), "wb");
+    if (fp == nullptr) {
+        std::abort();
+    }
+    std::fwrite(data, 1, size, fp);
+    std::fclose(fp);
+
+    std::memset(&object, 0, sizeof object);
+    int16_t status = load_plg_object(&object, input_path.c_str(), 1.0f);
+    check_record(status);
+
+    // One frame of each demo's pipeline over whatever was loaded, the
+    // culling test aside so that every object reaches the later steps.
+    position_object(&object, 0, 0, 0);
+    rotate_object(&object, 30, 45, 350);
+    view_point = {0, 0, -300, 1};
+    view_angle_y = static_cast<int16_t>(size % 361);
+    build_world_to_camera();
+    add_to_render_list(nullptr, 0);
+    object_outside_view(&object, 1);
+    local_to_world(&object);
+    cull_and_light_polygons(&object);
+    world_to_camera(&object);
+    mark_clipped_polygons(&object, static_cast<int16_t>(size & 1));
+    add_to_render_list(&object, 1);
+    depth_sort_facets();
+    draw_facets();
+    check_record(status);
+    check(render_list.num_facets >= 0 && render_list.num_facets <= object.num_polys);
+    return 0;
+}

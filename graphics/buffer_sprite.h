@@ -1,0 +1,56 @@
+#pragma once
+// Sprites of their own size, up to 32 frames, drawn into any 320-byte-per-
+// line buffer passed per call (video_buffer, a page of video memory,
+// double_buffer, a picture's pixels), with transparency chosen per call;
+// unclipped, or clipped against the 320 x screen_height screen.
+//
+// Per frame with clipping: erase_buffer_sprite_clipped (old place), move and
+// pick the frame, save_buffer_sprite_background_clipped,
+// draw_buffer_sprite_clipped.
+
+#include <cstdint>
+
+#include "graphics/pcx.h"
+#include "platform/far_ptr.h"
+
+constexpr int16_t buffer_sprite_max_frames = 32;
+
+// The library reads and writes only these fields; an application may keep
+// more of its own in a record that begins with this one.
+struct buffer_sprite {
+    int16_t x, y;  // may be negative or beyond the screen for the clipped forms
+    int16_t width, height;
+    far_ptr frames[buffer_sprite_max_frames];  // width x height bytes each
+    int16_t current_frame, num_frames;
+    far_ptr background;  // the application's save area, width x height bytes or more
+    // The on-screen rectangle the last clipped save or draw covered, and
+    // whether it is valid (0: the sprite was wholly off screen, or the draw
+    // was refused).
+    int16_t saved_x, saved_y, saved_width, saved_height;
+    int16_t saved_valid;
+};
+
+// Allocates frames[frame] (width x height + 1 bytes) and copies into it the
+// sheet's cell (cell_x, cell_y) of width x height pixels; adds 1 to
+// num_frames. A frame outside 0..31 is refused; when the far heap cannot
+// give the frame, prints "\ncouldn't allocate sprite frame" and leaves the
+// slot null. A slot grabbed again gets a fresh frame.
+void grab_buffer_sprite_frame(const pcx_picture* sheet, buffer_sprite* s, int16_t frame,
+                              int16_t cell_x, int16_t cell_y);
+
+// The width x height block at (x, y), whole: the sprite must lie inside the
+// buffer.
+void save_buffer_sprite_background(buffer_sprite* s, far_ptr buffer);
+void erase_buffer_sprite(buffer_sprite* s, far_ptr buffer);
+// Transparent non-zero skips colour 0; zero copies whole rows. Nothing for
+// an empty slot or a current_frame outside 0..31.
+void draw_buffer_sprite(buffer_sprite* s, far_ptr buffer, int16_t transparent);
+
+// The part on the screen only. The save records the rectangle it covered;
+// the draw happens only after a save that found the sprite on screen
+// (saved_valid 1) and records the rectangle again; the erase puts back the
+// recorded rectangle, if valid. The save area is filled from its start with
+// rows of `width` bytes.
+void save_buffer_sprite_background_clipped(buffer_sprite* s, far_ptr buffer);
+void erase_buffer_sprite_clipped(buffer_sprite* s, far_ptr buffer);
+void draw_buffer_sprite_clipped(buffer_sprite* s, far_ptr buffer, int16_t transparent);

@@ -1,0 +1,192 @@
+#include "host/gif_recorder.h"
+
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "host/screenshot.h"
+
+namespace host {
+namespace {
+
+constexpr int colours = 256;
+
+struct colour_map {
+    ColorMapObject* map = nullptr;
+    explicit colour_map(const std::array<std::array<uint8_t, 3>, 256>& palette) {
+        map = GifMakeMapObject(colours, nullptr);
+        if (map == nullptr) {
+            return;
+        }
+        for (int i = 0; i < colours; ++i) {
+            map->Colors[i] = GifColorType{dac_to_8bit(palette[i][0]), dac_to_8bit(palette[i][1]),
+                                          dac_to_8bit(palette[i][2])};
+        }
+    }
+    ~colour_map() { GifFreeMapObject(map); }
+    colour_map(const colour_map&) = delete;
+    colour_map& operator=(const colour_map&) = delete;
+};
+
+// The part of the picture that differs from what the GIF shows.
+struct rectangle {
+    int left, top, width, height;
+};
+
+rectangle changed_rectangle(const uint8_t* now, const uint8_t* before, int width, int height) {
+    int top = height, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* a = now + static_cast<std::size_t>(y) * width;
+        const uint8_t* b = before + static_cast<std::size_t>(y) * width;
+        if (std::memcmp(a, b, static_cast<std::size_t>(width)) == 0) {
+            continue;
+        }
+        top = std::min(top, y);
+        bottom = y;
+        int x0 = 0;
+        while (a[x0] == b[x0]) {
+            ++x0;
+        }
+        int x1 = width - 1;
+        while (a[x1] == b[x1]) {
+            --x1;
+        }
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    if (bottom < 0) {
+        return rectangle{0, 0, 1, 1};  // an unchanged frame still takes its time
+    }
+    return rectangle{left, top, right - left + 1, bottom - top + 1};
+}
+
+}  // namespace
+
+uint16_t frame_delay_cs(uint32_t index) {
+    auto at = [](uint64_t frame) { return (frame * 100 + display_hz / 2) / display_hz; };
+    return static_cast<uint16_t>(at(index + 1ull) - at(index));
+}
+
+gif_recorder::~gif_recorder() {
+    std::string ignored;
+    close(ignored);
+}
+
+bool gif_recorder::open(const std::string& file, std::string& error) {
+    // Made as any other file is, readable by all unless the umask says not.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) {
+        error = "cannot create " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    int code = 0;
+    gif_ = EGifOpenFileHandle(fd, &code);
+    if (gif_ == nullptr) {
+        ::close(fd);
+        error = "cannot create " + file + ": " + GifErrorString(code);
+        return false;
+    }
+    EGifSetGifVersion(gif_, true);
+    return true;
+}
+
+void gif_recorder::add(const pc::picture& p) {
+    if (gif_ == nullptr || !error_.empty() || p.width <= 0 || p.height <= 0) {
+        return;
+    }
+    if (!put_frame(p)) {
+        error_ = GifErrorString(gif_->Error);
+    }
+}
+
+bool gif_recorder::put_frame(const pc::picture& p) {
+    bool first = frames_ == 0;
+    if (first) {
+        width_ = p.width;
+        height_ = p.height;
+        global_palette_ = p.palette;
+        previous_palette_ = p.palette;
+        colour_map global(p.palette);
+        if (global.map == nullptr ||
+            EGifPutScreenDesc(gif_, width_, height_, 8, 0, global.map) == GIF_ERROR) {
+            return false;
+        }
+        // Play for ever, as the program did.
+        const GifByteType loop[] = {1, 0, 0};
+        if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+            EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") == GIF_ERROR ||
+            EGifPutExtensionBlock(gif_, 3, loop) == GIF_ERROR ||
+            EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
+            return false;
+        }
+        previous_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    }
+    // A picture of another size (the unchained mode) is shown from its top
+    // left corner, as much as fits.
+    std::vector<uint8_t>& now = current_;
+    now.assign(previous_.size(), 0);
+    int rows = std::min(height_, p.height);
+    int columns = std::min(width_, p.width);
+    for (int y = 0; y < rows; ++y) {
+        std::memcpy(now.data() + static_cast<std::size_t>(y) * width_,
+                    p.pixels.data() + static_cast<std::size_t>(y) * p.width,
+                    static_cast<std::size_t>(columns));
+    }
+    bool new_palette = p.palette != previous_palette_;
+    rectangle r = first || new_palette
+                      ? rectangle{0, 0, width_, height_}
+                      : changed_rectangle(now.data(), previous_.data(), width_, height_);
+
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = frame_delay_cs(frames_);
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    std::size_t length = EGifGCBToExtension(&control, extension);
+    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
+        GIF_ERROR) {
+        return false;
+    }
+    bool local = p.palette != global_palette_;
+    colour_map local_map(p.palette);
+    if (local && local_map.map == nullptr) {
+        return false;
+    }
+    if (EGifPutImageDesc(gif_, r.left, r.top, r.width, r.height, false,
+                         local ? local_map.map : nullptr) == GIF_ERROR) {
+        return false;
+    }
+    for (int y = r.top; y < r.top + r.height; ++y) {
+        GifPixelType* row = now.data() + static_cast<std::size_t>(y) * width_ + r.left;
+        if (EGifPutLine(gif_, row, r.width) == GIF_ERROR) {
+            return false;
+        }
+    }
+    previous_.swap(now);
+    previous_palette_ = p.palette;
+    frames_ += 1;
+    return true;
+}
+
+bool gif_recorder::close(std::string& error) {
+    if (gif_ == nullptr) {
+        return error_.empty();
+    }
+    int code = 0;
+    if (EGifCloseFile(gif_, &code) == GIF_ERROR && error_.empty()) {
+        error_ = GifErrorString(code);
+    }
+    gif_ = nullptr;
+    if (frames_ == 0 && error_.empty()) {
+        error_ = "no frame was shown in a graphics mode";
+    }
+    error = error_;
+    return error_.empty();
+}
+
+}  // namespace host

@@ -1,0 +1,13 @@
+// A build without SDL has no window host.
+
+#include "host/window.h"
+
+namespace host {
+
+std::unique_ptr<session> open_window_host(session_config, const window_options&,
+                                          std::string& error) {
+    error = "this build has no window host";
+    return nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,184 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "host/options.h"
+#include "host/program.h"
+#include "host/script.h"
+#include "host/signals.h"
+#include "host/window.h"
+
+namespace host {
+namespace {
+
+constexpr int bad_usage = 2;
+
+std::string current_directory() {
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return ".";
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+// Host files are named from where the user started the program; the
+// program itself then runs in --dir.
+std::string absolute(const std::string& path, const std::string& base) {
+    if (path.empty() || path.front() == '/') {
+        return path;
+    }
+    return base + "/" + path;
+}
+
+bool is_directory(const std::string& path) {
+    struct stat s {};
+    return stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
+}
+
+// The directory a file will be written in exists and takes files.
+bool can_write_into(const std::string& file, std::string& why) {
+    std::string dir = file.substr(0, file.find_last_of('/'));
+    if (dir.empty()) {
+        dir = "/";
+    }
+    if (!is_directory(dir)) {
+        why = "there is no directory " + dir;
+        return false;
+    }
+    if (access(dir.c_str(), W_OK) != 0) {
+        why = "the directory " + dir + " cannot be written";
+        return false;
+    }
+    return true;
+}
+
+int usage_error(const char* name, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", name, message.c_str(), name);
+    return bad_usage;
+}
+
+bool read_file(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return !in.bad();
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv, const program_info& program) {
+    const char* name = program.name;
+    parse_result parsed = parse_options(argc, argv);
+    switch (parsed.outcome) {
+        case parse_outcome::help:
+            std::fputs(usage(name).c_str(), stdout);
+            return 0;
+        case parse_outcome::version:
+            std::printf("%s (vga3d) %s\n", name, program.version);
+            return 0;
+        case parse_outcome::error:
+            return usage_error(name, parsed.error);
+        case parse_outcome::run:
+            break;
+    }
+    const options& o = parsed.opts;
+    const std::string here = current_directory();
+
+    std::string dir = o.dir.empty() ? here : absolute(o.dir, here);
+    if (!is_directory(dir)) {
+        return usage_error(name, "--dir expects a directory; there is none at " + o.dir);
+    }
+
+    session_config config;
+    config.program_name = name;
+    config.screenshot_dir = here;
+    if (!o.script.empty()) {
+        std::string text;
+        if (!read_file(absolute(o.script, here), text)) {
+            return usage_error(name, "--script expects a readable file; cannot read " + o.script +
+                                         ": " + std::strerror(errno));
+        }
+        script_result script = parse_script(text);
+        if (script.error_line != 0) {
+            std::fprintf(stderr, "%s: %s:%d: %s\n", name, o.script.c_str(), script.error_line,
+                         script.error.c_str());
+            return bad_usage;
+        }
+        config.events = std::move(script.events);
+    }
+    for (script_event& e : config.events) {
+        if (e.kind == event_kind::screenshot) {
+            e.text = absolute(e.text, here);
+        }
+    }
+    for (const screenshot_request& s : o.screenshots) {
+        config.events.push_back(
+            script_event{s.frame, event_kind::screenshot, {}, absolute(s.file, here)});
+    }
+    std::stable_sort(
+        config.events.begin(), config.events.end(),
+        [](const script_event& a, const script_event& b) { return a.frame < b.frame; });
+    for (const script_event& e : config.events) {
+        std::string why;
+        if (e.kind == event_kind::screenshot && !can_write_into(e.text, why)) {
+            return usage_error(name, "cannot save the screenshot " + e.text + ": " + why);
+        }
+    }
+    config.record = absolute(o.record, here);
+
+    install_quit_signals();
+    std::unique_ptr<session> front;
+    if (o.headless) {
+        front = open_headless_host(std::move(config));
+    } else {
+        std::string error;
+        front = open_window_host(std::move(config), window_options{o.scale, o.fullscreen, o.aspect},
+                                 error);
+        if (!front) {
+            std::fprintf(stderr, "%s: cannot open a window (%s); run it with --headless\n", name,
+                         error.c_str());
+            return bad_usage;
+        }
+    }
+    std::string error;
+    if (!front->start(error)) {
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+        return bad_usage;
+    }
+    if (chdir(dir.c_str()) != 0) {
+        std::fprintf(stderr, "%s: cannot enter %s: %s\n", name, dir.c_str(), std::strerror(errno));
+        return bad_usage;
+    }
+    pc::power_on(front.get());
+    pc::set_speed(o.speed.value_or(o.headless ? pc::speed::max : pc::speed::period));
+    int status = program.entry();
+    if (isatty(STDOUT_FILENO)) {
+        std::fputc('\n', stdout);  // the programs end without one; the prompt gets its own line
+    }
+    std::fflush(stdout);
+    bool complete = front->finish();
+    front.reset();
+    pc::power_on();
+    if (status == 0 && !complete) {
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace host

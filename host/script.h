@@ -1,0 +1,47 @@
+#pragma once
+// Scripted input: a text file of events, one a line, each keyed to the count
+// of frames shown, so that a scripted run is the same on every machine.
+//
+//     0    down  right        # before the first frame is shown
+//     30   up    right
+//     100  tap   esc          # down now, up one frame later
+//     0    type  y\n          # console characters, \n for Enter
+//     50   screenshot out.png
+//     40   joy   1 -1.0 0.0   # stick 1 to the far left (x, y from -1.0 to 1.0)
+//     45   button 1 1 tap     # stick 1's first button: down, up or tap
+//
+// A stick named anywhere in a script is plugged in from the start, at its
+// centre; its frame-0 events are in place before the program starts.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/key_names.h"
+
+namespace host {
+
+enum class event_kind { key_down, key_up, type, screenshot, joy, button_down, button_up };
+
+struct script_event {
+    uint32_t frame = 0;
+    event_kind kind = event_kind::key_down;
+    pc_key key;
+    std::string text;  // the characters of type, the file of screenshot
+    int stick = 0;     // joy and button: 1 or 2
+    int button = 0;    // button: 1 or 2
+    double x = 0.0;    // joy: the stick's position
+    double y = 0.0;
+};
+
+struct script_result {
+    std::vector<script_event> events;  // in order of frame, then of the file
+    int error_line = 0;                // 0: no error
+    std::string error;                 // what the line had and what was expected
+};
+
+// A tap becomes a down at its frame and an up one frame later.
+script_result parse_script(std::string_view text);
+
+}  // namespace host

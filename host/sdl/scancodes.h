@@ -1,0 +1,15 @@
+#pragma once
+// The window's keys by physical position: SDL's scan codes (USB usage
+// positions) as the PC key in the same place, whatever the layout.
+
+#include <SDL_scancode.h>
+
+#include <optional>
+
+#include "host/key_names.h"
+
+namespace host {
+
+std::optional<pc_key> pc_key_at(SDL_Scancode position);
+
+}  // namespace host

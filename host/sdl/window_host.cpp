@@ -1,0 +1,584 @@
+// The window host: the picture in a resizable SDL window, at 4:3 like a
+// monitor of the time (or with square pixels), scaled sharply; the keys of
+// the window by physical position as PC scan codes.
+//
+// The window lives on a display thread of its own, which owns everything
+// SDL: it pumps the window's events and draws the latest picture at the
+// monitor's rate, so drawing never holds the program back, however slow
+// the renderer. The program's thread, at its service points, hands over a
+// snapshot of the picture when one is wanted and takes the key bytes,
+// hotkey requests and the quit request the display thread collected.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "host/screenshot.h"
+#include "host/sdl/joysticks.h"
+#include "host/sdl/scancodes.h"
+#include "host/window.h"
+
+namespace host {
+namespace {
+
+constexpr int picture_width = 320;
+constexpr int picture_max_height = 400;
+constexpr int default_scale = 3;
+constexpr int max_prescale = 16;
+constexpr int default_refresh_hz = 60;
+
+// What the two threads hand each other, under `lock`.
+struct mailbox {
+    std::mutex lock;
+    std::condition_variable changed;
+    // Display thread to program thread.
+    bool opened = false;
+    bool failed = false;
+    std::string error;
+    std::vector<uint8_t> key_bytes;
+    bool close_requested = false;
+    bool screenshot_requested = false;
+    bool paused = false;
+    bool want_picture = true;
+    sticks_state sticks;  // the joysticks, when sticks_changed
+    bool sticks_changed = false;
+    // Program thread to display thread.
+    std::unique_ptr<pc::picture> fresh = std::make_unique<pc::picture>();
+    bool fresh_ready = false;
+    bool stop = false;
+};
+
+// Everything SDL, on the display thread.
+class display {
+  public:
+    display(mailbox& box, const window_options& options, std::string title)
+        : box_(box), options_(options), title_(std::move(title)) {}
+    void run();
+
+  private:
+    bool open(std::string& error);
+    void close();
+    void handle(const SDL_Event& e);
+    void key_down(const SDL_KeyboardEvent& k);
+    void key_up(const SDL_KeyboardEvent& k);
+    bool hotkey(const SDL_KeyboardEvent& k);
+    void send(pc_key key, bool down);
+    void release_held_keys();
+    void take_picture();
+    void draw();
+    void show_title(bool paused);
+    void publish_sticks();
+
+    mailbox& box_;
+    sdl_joysticks joysticks_;
+    sticks_state published_sticks_;
+    window_options options_;
+    std::string title_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* picture_ = nullptr;  // the picture, one texel a pixel
+    SDL_Texture* sharp_ = nullptr;    // the picture blown up by whole numbers
+    int sharp_width_ = 0;
+    int sharp_height_ = 0;
+    bool targets_ = false;
+    std::unique_ptr<pc::picture> shown_ = std::make_unique<pc::picture>();
+    std::vector<uint32_t> argb_ = std::vector<uint32_t>(picture_width * picture_max_height);
+    uint64_t refresh_interval_ms_ = 1000 / default_refresh_hz;
+    bool redraw_ = true;
+    bool paused_ = false;
+    std::vector<SDL_Scancode> held_;       // keys down as the program knows them
+    std::vector<SDL_Scancode> swallowed_;  // hotkeys, whose release the program never sees
+};
+
+bool contains(const std::vector<SDL_Scancode>& keys, SDL_Scancode k) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
+
+void remove(std::vector<SDL_Scancode>& keys, SDL_Scancode k) {
+    keys.erase(std::remove(keys.begin(), keys.end(), k), keys.end());
+}
+
+void display::run() {
+    std::string error;
+    bool ok = open(error);
+    {
+        std::lock_guard<std::mutex> hold(box_.lock);
+        box_.opened = ok;
+        box_.failed = !ok;
+        box_.error = error;
+        box_.sticks = published_sticks_ = joysticks_.state();
+        box_.sticks_changed = true;
+    }
+    box_.changed.notify_all();
+    if (!ok) {
+        close();
+        return;
+    }
+    uint64_t next_refresh = SDL_GetTicks64();
+    for (;;) {
+        uint64_t now = SDL_GetTicks64();
+        int wait = next_refresh > now ? static_cast<int>(next_refresh - now) : 0;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, wait)) {
+            handle(e);
+            while (SDL_PollEvent(&e)) {
+                handle(e);
+            }
+            publish_sticks();
+        }
+        now = SDL_GetTicks64();
+        if (now < next_refresh) {
+            continue;
+        }
+        next_refresh = now + refresh_interval_ms_;
+        {
+            std::lock_guard<std::mutex> hold(box_.lock);
+            if (box_.stop) {
+                break;
+            }
+            if (box_.fresh_ready) {
+                std::swap(box_.fresh, shown_);
+                box_.fresh_ready = false;
+                take_picture();
+            }
+            box_.want_picture = true;
+        }
+        if (redraw_) {
+            draw();
+            redraw_ = false;
+        }
+    }
+    close();
+}
+
+bool display::open(std::string& error) {
+    // Ctrl+C and SIGTERM are the host's (they hold Esc), and presenting a
+    // picture must never wait for the monitor.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // Without a display SDL would fall back on drivers that show nothing;
+    // a user who wants one of those asks for it with SDL_VIDEODRIVER.
+    bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driver_chosen && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (!driver_chosen && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver();
+    if (!driver_chosen && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display could be opened";
+        return false;
+    }
+    int base_height = options_.aspect ? 240 : 200;
+    int scale = options_.scale;
+    if (scale == 0) {
+        SDL_Rect usable{0, 0, picture_width * default_scale, base_height * default_scale};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        scale = std::clamp(std::min(usable.w / picture_width, (usable.h - 64) / base_height), 1,
+                           default_scale);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               picture_width * scale, base_height * scale, flags);
+    if (window_ == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, picture_width / 2, base_height / 2);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ == nullptr) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 picture_width, picture_max_height);
+    if (picture_ == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+    SDL_DisplayMode mode{};
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0) {
+        refresh_interval_ms_ = std::max(1, 1000 / mode.refresh_rate);
+    }
+    SDL_StopTextInput();
+    joysticks_.open();
+    draw();
+    return true;
+}
+
+void display::publish_sticks() {
+    sticks_state now = joysticks_.state();
+    if (now == published_sticks_) {
+        return;
+    }
+    published_sticks_ = now;
+    std::lock_guard<std::mutex> hold(box_.lock);
+    box_.sticks = now;
+    box_.sticks_changed = true;
+}
+
+void display::close() {
+    joysticks_.close();
+    if (sharp_ != nullptr) {
+        SDL_DestroyTexture(sharp_);
+    }
+    if (picture_ != nullptr) {
+        SDL_DestroyTexture(picture_);
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_Quit();
+}
+
+void display::show_title(bool paused) {
+    std::string title = title_;
+    if (paused) {
+        title += " (paused: Alt+Pause goes on)";
+    }
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void display::handle(const SDL_Event& e) {
+    joysticks_.handle(e);
+    switch (e.type) {
+        case SDL_QUIT: {
+            std::lock_guard<std::mutex> hold(box_.lock);
+            box_.close_requested = true;
+            box_.paused = false;
+            paused_ = false;
+            break;
+        }
+        case SDL_KEYDOWN:
+            key_down(e.key);
+            break;
+        case SDL_KEYUP:
+            key_up(e.key);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                release_held_keys();
+            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                std::lock_guard<std::mutex> hold(box_.lock);
+                box_.close_requested = true;
+                box_.paused = false;
+                paused_ = false;
+            }
+            redraw_ = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            redraw_ = true;
+            break;
+        default:
+            break;
+    }
+    box_.changed.notify_all();
+}
+
+bool display::hotkey(const SDL_KeyboardEvent& k) {
+    SDL_Scancode s = k.keysym.scancode;
+    bool alt = (k.keysym.mod & KMOD_ALT) != 0;
+    bool ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
+    if (alt && !ctrl && (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER)) {
+        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        redraw_ = true;
+        return true;
+    }
+    if (ctrl && !alt && s == SDL_SCANCODE_F5) {
+        std::lock_guard<std::mutex> hold(box_.lock);
+        box_.screenshot_requested = true;
+        return true;
+    }
+    if (alt && s == SDL_SCANCODE_PAUSE) {
+        paused_ = !paused_;
+        {
+            std::lock_guard<std::mutex> hold(box_.lock);
+            box_.paused = paused_;
+        }
+        show_title(paused_);
+        return true;
+    }
+    return false;
+}
+
+void display::send(pc_key key, bool down) {
+    std::vector<uint8_t> bytes = scan_bytes(key, down);
+    std::lock_guard<std::mutex> hold(box_.lock);
+    box_.key_bytes.insert(box_.key_bytes.end(), bytes.begin(), bytes.end());
+}
+
+void display::key_down(const SDL_KeyboardEvent& k) {
+    SDL_Scancode s = k.keysym.scancode;
+    if (contains(swallowed_, s)) {
+        return;  // a hotkey repeating
+    }
+    if (k.repeat == 0 && hotkey(k)) {
+        swallowed_.push_back(s);
+        return;
+    }
+    if (paused_) {
+        return;
+    }
+    auto key = pc_key_at(s);
+    if (!key) {
+        return;
+    }
+    if (k.repeat != 0 && !contains(held_, s)) {
+        return;  // pressed while paused or before the window had the focus
+    }
+    if (!contains(held_, s)) {
+        held_.push_back(s);
+    }
+    // Auto-repeat comes as repeated make codes, as from the keyboard itself.
+    send(*key, true);
+}
+
+void display::key_up(const SDL_KeyboardEvent& k) {
+    SDL_Scancode s = k.keysym.scancode;
+    if (contains(swallowed_, s)) {
+        remove(swallowed_, s);
+        return;
+    }
+    if (!contains(held_, s)) {
+        return;
+    }
+    remove(held_, s);
+    if (auto key = pc_key_at(s)) {
+        send(*key, false);
+    }
+}
+
+void display::release_held_keys() {
+    for (SDL_Scancode s : held_) {
+        if (auto key = pc_key_at(s)) {
+            send(*key, false);
+        }
+    }
+    held_.clear();
+    swallowed_.clear();
+}
+
+void display::take_picture() {
+    redraw_ = true;
+    const pc::picture& p = *shown_;
+    if (p.width <= 0 || p.height <= 0) {
+        return;
+    }
+    std::array<uint32_t, 256> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const auto& c = p.palette[i];
+        colours[i] = 0xff000000u | uint32_t{dac_to_8bit(c[0])} << 16 |
+                     uint32_t{dac_to_8bit(c[1])} << 8 | dac_to_8bit(c[2]);
+    }
+    std::size_t count = static_cast<std::size_t>(p.width) * p.height;
+    for (std::size_t i = 0; i < count; ++i) {
+        argb_[i] = colours[p.pixels[i]];
+    }
+    SDL_Rect area{0, 0, p.width, p.height};
+    SDL_UpdateTexture(picture_, &area, argb_.data(), p.width * 4);
+}
+
+void display::draw() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    int w = shown_->width, h = shown_->height;
+    if (w > 0 && h > 0 && out_w > 0 && out_h > 0) {
+        // 4:3 like a monitor, or square pixels; as large as fits, centred.
+        double aspect = options_.aspect ? 4.0 / 3.0 : static_cast<double>(w) / h;
+        int dst_w = out_w;
+        int dst_h = static_cast<int>(std::lround(out_w / aspect));
+        if (dst_h > out_h) {
+            dst_h = out_h;
+            dst_w = static_cast<int>(std::lround(out_h * aspect));
+        }
+        SDL_Rect source{0, 0, w, h};
+        SDL_Rect target{(out_w - dst_w) / 2, (out_h - dst_h) / 2, dst_w, dst_h};
+        // Sharp bilinear: blow the picture up by whole numbers with nearest
+        // pixels, then bring it to the window's size smoothly, so pixels keep
+        // sharp edges and equal sizes without a blur.
+        int kx = std::clamp((dst_w + w - 1) / w, 1, max_prescale);
+        int ky = std::clamp((dst_h + h - 1) / h, 1, max_prescale);
+        bool exact = dst_w == w * kx && dst_h == h * ky;
+        if (!exact && targets_ &&
+            (sharp_ == nullptr || sharp_width_ != w * kx || sharp_height_ != h * ky)) {
+            if (sharp_ != nullptr) {
+                SDL_DestroyTexture(sharp_);
+            }
+            sharp_width_ = w * kx;
+            sharp_height_ = h * ky;
+            sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, sharp_width_, sharp_height_);
+            if (sharp_ != nullptr) {
+                SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+            }
+        }
+        if (!exact && targets_ && sharp_ != nullptr) {
+            SDL_SetRenderTarget(renderer_, sharp_);
+            SDL_RenderCopy(renderer_, picture_, &source, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, sharp_, nullptr, &target);
+        } else {
+            SDL_RenderCopy(renderer_, picture_, &source, &target);
+        }
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+// The program's side: a session whose poll also trades with the display.
+class window_host final : public session {
+  public:
+    window_host(session_config config, const window_options& options)
+        : session(std::move(config)), options_(options) {}
+    ~window_host() override;
+    bool open(std::string& error);
+
+  protected:
+    void pump_window() override;
+    bool window_open() const override { return thread_.joinable(); }
+
+  private:
+    void stay_paused();
+
+    window_options options_;
+    mailbox box_;
+    std::thread thread_;
+    std::unique_ptr<pc::picture> spare_ = std::make_unique<pc::picture>();
+    std::vector<uint8_t> keys_;
+    sticks_state sticks_;
+    sticks_state applied_sticks_;
+};
+
+window_host::~window_host() {
+    if (thread_.joinable()) {
+        {
+            std::lock_guard<std::mutex> hold(box_.lock);
+            box_.stop = true;
+        }
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+        thread_.join();
+    }
+}
+
+bool window_host::open(std::string& error) {
+    thread_ = std::thread([this] {
+        display d(box_, options_, program_name());
+        d.run();
+    });
+    std::unique_lock<std::mutex> hold(box_.lock);
+    box_.changed.wait(hold, [this] { return box_.opened || box_.failed; });
+    if (box_.failed) {
+        error = box_.error;
+        hold.unlock();
+        thread_.join();
+        return false;
+    }
+    // The sticks plugged in at the start reach the game port at the first
+    // poll, after the machine has been powered on and before the program
+    // can look for them.
+    return true;
+}
+
+void window_host::pump_window() {
+    bool close = false, screenshot = false, paused = false, sticks = false;
+    {
+        std::lock_guard<std::mutex> hold(box_.lock);
+        keys_.swap(box_.key_bytes);
+        if (std::exchange(box_.sticks_changed, false)) {
+            sticks_ = box_.sticks;
+            sticks = true;
+        }
+        close = std::exchange(box_.close_requested, false);
+        screenshot = std::exchange(box_.screenshot_requested, false);
+        paused = box_.paused;
+        if (box_.want_picture && (pc::picture_changed() || snapshot_taken_)) {
+            pc::snapshot(*spare_);
+            snapshot_taken_ = false;
+            std::swap(box_.fresh, spare_);
+            box_.fresh_ready = true;
+            box_.want_picture = false;
+        }
+    }
+    if (!keys_.empty()) {
+        pc::keyboard_bytes(keys_.data(), static_cast<int>(keys_.size()));
+        keys_.clear();
+    }
+    if (sticks) {
+        apply_sticks(sticks_, applied_sticks_);
+    }
+    if (close) {
+        begin_quit();
+    }
+    if (screenshot) {
+        save_numbered_screenshot();
+    }
+    if (paused) {
+        stay_paused();
+    }
+}
+
+void window_host::stay_paused() {
+    uint64_t start = pc::host::now_ns();
+    std::unique_lock<std::mutex> hold(box_.lock);
+    while (box_.paused && !box_.close_requested) {
+        box_.changed.wait_for(hold, std::chrono::milliseconds(100));
+        hold.unlock();
+        notice_quit_signal();
+        hold.lock();
+        if (quitting()) {
+            break;
+        }
+    }
+    hold.unlock();
+    add_paused_ns(pc::host::now_ns() - start);
+}
+
+}  // namespace
+
+std::unique_ptr<session> open_window_host(session_config config, const window_options& window,
+                                          std::string& error) {
+    auto front = std::make_unique<window_host>(std::move(config), window);
+    if (!front->open(error)) {
+        return nullptr;
+    }
+    return front;
+}
+
+}  // namespace host

@@ -1,0 +1,242 @@
+#include "host/session.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "host/gif_recorder.h"
+#include "host/screenshot.h"
+#include "host/signals.h"
+
+namespace host {
+namespace {
+
+constexpr uint8_t esc_make = 0x01;
+// Esc held down repeats at the keyboard's typematic rate, about 30 a second.
+constexpr uint64_t esc_repeat_ns = 33'000'000;
+
+bool file_exists(const std::string& path) {
+    struct stat s {};
+    return stat(path.c_str(), &s) == 0;
+}
+
+void apply_stick_event(const script_event& e) {
+    if (e.kind == event_kind::joy) {
+        pc::joystick_axes(e.stick, e.x, e.y);
+    } else {
+        pc::joystick_button(e.stick, e.button, e.kind == event_kind::button_down);
+    }
+}
+
+}  // namespace
+
+session::session(session_config config)
+    : config_(std::move(config)), picture_(std::make_unique<pc::picture>()) {}
+
+session::~session() = default;
+
+bool session::start(std::string& error) {
+    terminal_ = std::make_unique<terminal>();
+    // The sticks and their frame-0 positions are there before the program
+    // first looks for a joystick.
+    std::vector<script_event> rest;
+    for (script_event& e : config_.events) {
+        bool stick = e.kind == event_kind::joy || e.kind == event_kind::button_down ||
+                     e.kind == event_kind::button_up;
+        if (stick) {
+            scripted_sticks_[static_cast<std::size_t>(e.stick - 1)] = true;
+        }
+        (stick && e.frame == 0 ? stick_start_ : rest).push_back(std::move(e));
+    }
+    config_.events = std::move(rest);
+    // Typed text for the start-up prompts is there from the start, before
+    // any frame and before the program listens to the keyboard.
+    while (next_event_ < config_.events.size() && config_.events[next_event_].frame == 0 &&
+           config_.events[next_event_].kind == event_kind::type) {
+        typed_ += config_.events[next_event_++].text;
+    }
+    if (!config_.record.empty()) {
+        recorder_ = std::make_unique<gif_recorder>();
+        if (!recorder_->open(config_.record, error)) {
+            recorder_.reset();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool session::finish() {
+    if (recorder_) {
+        std::string error;
+        if (!recorder_->close(error)) {
+            std::fprintf(stderr, "%s: the recording %s is incomplete: %s\n",
+                         config_.program_name.c_str(), config_.record.c_str(), error.c_str());
+            failed_ = true;
+        } else {
+            std::fprintf(stderr, "%s: recorded %u frames to %s\n", config_.program_name.c_str(),
+                         recorder_->frames(), config_.record.c_str());
+        }
+        recorder_.reset();
+    }
+    for (std::size_t i = next_event_; i < config_.events.size(); ++i) {
+        const script_event& e = config_.events[i];
+        if (e.kind == event_kind::screenshot) {
+            std::fprintf(stderr,
+                         "%s: no screenshot %s: the program ended after %u frames shown, "
+                         "not %u\n",
+                         config_.program_name.c_str(), e.text.c_str(), pc::frames_shown(), e.frame);
+            failed_ = true;
+        }
+    }
+    next_event_ = config_.events.size();
+    terminal_.reset();
+    return !failed_;
+}
+
+uint64_t session::now_ns() {
+    return pc::host::now_ns() - paused_ns_;
+}
+
+void session::start_sticks() {
+    sticks_started_ = true;
+    for (std::size_t i = 0; i < scripted_sticks_.size(); ++i) {
+        if (scripted_sticks_[i]) {
+            pc::joystick_connect(static_cast<int>(i) + 1, true);
+        }
+    }
+    for (const script_event& e : stick_start_) {
+        apply_stick_event(e);
+    }
+}
+
+void session::poll() {
+    if (!sticks_started_) {
+        start_sticks();
+    }
+    if (terminal_) {
+        terminal_->pump();
+    }
+    pump_window();
+    notice_quit_signal();
+    if (quitting_) {
+        uint64_t now = now_ns();
+        if (now >= next_esc_ns_) {
+            next_esc_ns_ = now + esc_repeat_ns;
+            pc::keyboard_bytes(&esc_make, 1);
+        }
+    }
+}
+
+void session::notice_quit_signal() {
+    if (quit_signalled() && !quitting_) {
+        begin_quit();
+    }
+}
+
+void session::begin_quit() {
+    quitting_ = true;
+    next_esc_ns_ = 0;
+}
+
+void session::send_key(pc_key key, bool down) {
+    std::vector<uint8_t> bytes = scan_bytes(key, down);
+    if (!bytes.empty()) {
+        pc::keyboard_bytes(bytes.data(), static_cast<int>(bytes.size()));
+    }
+}
+
+void session::keyboard_taken() {
+    release_through(0);
+}
+
+void session::frame_shown(uint32_t count) {
+    release_through(count);
+    if (recorder_) {
+        pc::snapshot(*picture_);
+        snapshot_taken_ = true;
+        recorder_->add(*picture_);
+    }
+}
+
+void session::release_through(uint32_t frame) {
+    while (next_event_ < config_.events.size() && config_.events[next_event_].frame <= frame) {
+        const script_event& e = config_.events[next_event_++];
+        switch (e.kind) {
+            case event_kind::key_down:
+                send_key(e.key, true);
+                break;
+            case event_kind::key_up:
+                send_key(e.key, false);
+                break;
+            case event_kind::type:
+                typed_ += e.text;
+                break;
+            case event_kind::joy:
+            case event_kind::button_down:
+            case event_kind::button_up:
+                apply_stick_event(e);
+                break;
+            case event_kind::screenshot:
+                if (!save_screenshot(e.text)) {
+                    failed_ = true;
+                }
+                break;
+        }
+    }
+}
+
+bool session::save_screenshot(const std::string& file) {
+    pc::snapshot(*picture_);
+    snapshot_taken_ = true;
+    std::string error;
+    if (!write_png(*picture_, file, error)) {
+        std::fprintf(stderr, "%s: could not save the screenshot %s: %s\n",
+                     config_.program_name.c_str(), file.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void session::save_numbered_screenshot() {
+    for (int n = 1; n < 10000; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s-%03d.png", config_.program_name.c_str(), n);
+        std::string path = config_.screenshot_dir + "/" + name;
+        if (!file_exists(path)) {
+            if (save_screenshot(path)) {
+                std::fprintf(stderr, "%s: screenshot saved to %s\n", config_.program_name.c_str(),
+                             path.c_str());
+            }
+            return;
+        }
+    }
+    std::fprintf(stderr, "%s: no screenshot saved: all numbered names are taken in %s\n",
+                 config_.program_name.c_str(), config_.screenshot_dir.c_str());
+}
+
+int session::terminal_key() {
+    if (typed_next_ < typed_.size()) {
+        return static_cast<uint8_t>(typed_[typed_next_++]);
+    }
+    if (!terminal_) {
+        return -1;
+    }
+    terminal_->pump();
+    return terminal_->next_key();
+}
+
+bool session::input_ended() {
+    if (quitting_) {
+        return true;
+    }
+    if (typed_next_ < typed_.size() || window_open()) {
+        return false;
+    }
+    if (terminal_) {
+        terminal_->pump();
+        return terminal_->ended();
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,97 @@
+#pragma once
+// What both hosts do around the program: scripted events at their frame
+// counts, screenshots, the console keyboard from the terminal and from
+// scripted text, and ending the program as Esc does when asked to quit.
+// The headless host is this alone; the window host adds the window.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/key_names.h"
+#include "host/script.h"
+#include "host/terminal.h"
+#include "platform/machine.h"
+
+namespace host {
+
+class gif_recorder;
+
+struct session_config {
+    std::string program_name;
+    // Scripted events and --screenshot requests, in order of frame; the
+    // files are absolute paths.
+    std::vector<script_event> events;
+    std::string record;  // an absolute path, or empty
+    // Where numbered screenshots taken by hand go (the user's directory).
+    std::string screenshot_dir;
+};
+
+class session : public pc::host {
+  public:
+    explicit session(session_config config);
+    ~session() override;
+
+    // Before the program starts: opens the recording. False, with a
+    // message in `error`, when it cannot be written.
+    bool start(std::string& error);
+    // After the program's entry returned: closes the recording and says
+    // which requested screenshots were never taken. False when anything
+    // asked for was not written.
+    bool finish();
+
+    uint64_t now_ns() override;
+    void poll() override;
+    void frame_shown(uint32_t count) override;
+    void keyboard_taken() override;
+    int terminal_key() override;
+    bool input_ended() override;
+
+  protected:
+    // The window's part of poll: events and the display.
+    virtual void pump_window() {}
+    virtual bool window_open() const { return false; }
+
+    // Ending the program as Esc does: Esc held down until it ends.
+    void begin_quit();
+    bool quitting() const { return quitting_; }
+    // Begins the quit when Ctrl+C or SIGTERM came; for loops that wait
+    // outside poll.
+    void notice_quit_signal();
+    void send_key(pc_key key, bool down);
+    // A picture saved by hand (Ctrl+F5) under the next free number; the
+    // terminal is told the name.
+    void save_numbered_screenshot();
+    // Time spent paused is taken out of the machine's clock.
+    void add_paused_ns(uint64_t ns) { paused_ns_ += ns; }
+    const std::string& program_name() const { return config_.program_name; }
+    // The session took a snapshot, which the window's change test no longer
+    // sees; the window draws anew.
+    bool snapshot_taken_ = false;
+
+  private:
+    void release_through(uint32_t frame);
+    void start_sticks();
+    bool save_screenshot(const std::string& file);
+
+    session_config config_;
+    std::size_t next_event_ = 0;
+    std::string typed_;
+    std::size_t typed_next_ = 0;
+    std::unique_ptr<terminal> terminal_;
+    std::unique_ptr<gif_recorder> recorder_;
+    std::unique_ptr<pc::picture> picture_;
+    bool quitting_ = false;
+    uint64_t next_esc_ns_ = 0;
+    uint64_t paused_ns_ = 0;
+    bool failed_ = false;
+    // The sticks the script names, plugged in at the first poll (after
+    // power-on) with the script's frame-0 stick events.
+    std::array<bool, 2> scripted_sticks_{};
+    std::vector<script_event> stick_start_;
+    bool sticks_started_ = false;
+};
+
+}  // namespace host

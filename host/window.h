@@ -1,0 +1,23 @@
+#pragma once
+// The window host, when the build has one: the picture in a window, the
+// keyboard from it. The headless host needs none of this.
+
+#include <memory>
+#include <string>
+
+#include "host/session.h"
+
+namespace host {
+
+struct window_options {
+    int scale = 0;  // 0: as large as fits, up to 3
+    bool fullscreen = false;
+    bool aspect = true;
+};
+
+// Opens the window; nothing, with the reason in `error`, when no window can
+// be opened (no display, or a build without one).
+std::unique_ptr<session> open_window_host(session_config config, const window_options& window,
+                                          std::string& error);
+
+}  // namespace host

@@ -1,0 +1,164 @@
+// Whole programs on the headless host, run as a user runs them.
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "tests/host/png_reader.h"
+#include "tests/host/run.h"
+
+namespace {
+
+class headless : public ::testing::Test {
+  protected:
+    void SetUp() override { dir = test::make_temp_dir(); }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    test::run_result probe(const std::string& script, std::vector<std::string> options = {},
+                           const std::string& input = "") {
+        std::vector<std::string> argv{PROBE_PATH, "--headless"};
+        if (!script.empty()) {
+            test::write_text(dir + "/keys.txt", script);
+            argv.push_back("--script");
+            argv.push_back("keys.txt");
+        }
+        argv.insert(argv.end(), options.begin(), options.end());
+        return test::run(argv, dir, input);
+    }
+
+    std::string dir;
+};
+
+TEST_F(headless, keys_held_before_the_first_frame_are_there_for_it) {
+    auto r = probe("0 down esc\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "key 01\nheld: 01\nframes 1\n");
+}
+
+TEST_F(headless, a_tap_after_100_frames_is_seen_by_frame_101) {
+    auto r = probe("100 tap esc\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "key 01\nheld: 01\nframes 101\n");
+}
+
+TEST_F(headless, grey_keys_come_with_their_prefix_and_releases_follow) {
+    auto r = probe("0 down left\n5 up left\n6 tap kp4\n8 down esc\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "key e0\nkey 4b\nkey e0\nkey cb\nkey 4b\nkey cb\nkey 01\nheld: 01\nframes 9\n");
+}
+
+struct usage_case {
+    std::vector<std::string> options;
+    std::string script;
+    std::string message;
+};
+
+TEST_F(headless, bad_input_is_reported_and_nothing_runs) {
+    const usage_case cases[] = {
+        {{"--speed", "warp"},
+         "",
+         "probe: --speed expects period or max, not 'warp'\n"
+         "Try 'probe --help' for the options.\n"},
+        {{"--dir", "no-such-dir"},
+         "",
+         "probe: --dir expects a directory; there is none at "
+         "no-such-dir\n"},
+        {{}, "0 down esc\n1 tap nokey\n", "probe: keys.txt:2: unknown key 'nokey'"},
+        {{"--script", "missing.txt"},
+         "",
+         "probe: --script expects a readable file; cannot read "
+         "missing.txt"},
+        {{"--screenshot", "1:no-dir/shot.png"}, "", "cannot save the screenshot"},
+        {{"--record", "no-dir/run.gif"}, "", "cannot create"},
+    };
+    for (const usage_case& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto r = probe(c.script, c.options);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");  // the program never started
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(headless, help_and_version_run_nothing) {
+    auto help = test::run({PROBE_PATH, "--help"}, dir);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: probe [options]\n", 0), 0u);
+    auto version = test::run({PROBE_PATH, "--version"}, dir);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("probe (vga3d) ", 0), 0u);
+}
+
+TEST_F(headless, a_screenshot_never_reached_is_reported) {
+    auto r = probe("10 tap esc\n", {"--screenshot", "50:late.png"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no screenshot"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("after 11 frames"), std::string::npos) << r.err;
+    EXPECT_FALSE(test::file_exists(dir + "/late.png"));
+}
+
+TEST_F(headless, screenshots_hold_the_picture_and_the_dac_after_n_frames) {
+    auto r = probe("3 screenshot early.png\n9 tap esc\n", {"--screenshot", "5:later.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (auto [file, frames] : {std::pair{"early.png", 3}, std::pair{"later.png", 5}}) {
+        SCOPED_TRACE(file);
+        test::png_file png = test::read_png(dir + "/" + file);
+        ASSERT_TRUE(png.ok);
+        EXPECT_EQ(png.width, 320u);
+        EXPECT_EQ(png.height, 200u);
+        EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
+        ASSERT_EQ(png.palette.size(), 256u);
+        // The probe set DAC entry 1 to 63, 0, 21.
+        EXPECT_EQ(png.palette[1], (std::array<uint8_t, 3>{255, 0, 85}));
+        // Frame k marks byte k in colour 2 on a picture of colour 1.
+        ASSERT_EQ(png.pixels.size(), 64000u);
+        int marked = static_cast<int>(std::count(png.pixels.begin(), png.pixels.end(), 2));
+        EXPECT_EQ(marked, frames);
+        EXPECT_EQ(png.pixels[static_cast<std::size_t>(frames)], 2);
+        EXPECT_EQ(png.pixels[static_cast<std::size_t>(frames) + 1], 1);
+    }
+}
+
+TEST_F(headless, console_reads_take_typed_text_then_standard_input_then_enter) {
+    test::write_text(dir + "/ask", "");
+    struct {
+        std::string script, input, typed;
+    } cases[] = {
+        {"0 type yes\\n\n0 down esc\n", "", "typed: yes\n"},
+        {"0 down esc\n", "from a pipe\nnot read\n", "typed: from a pipe\n"},
+        {"0 type ab\n0 down esc\n", "c\n", "typed: abc\n"},
+        {"0 down esc\n", "", "typed: \n"},  // nothing can come: Enter
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script + c.input);
+        auto r = probe(c.script, {}, c.input);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind(c.typed, 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("frames 1\n"), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(headless, a_recording_holds_every_frame_shown) {
+    auto r = probe("9 tap esc\n", {"--record", "run.gif"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("recorded 10 frames to " + dir + "/run.gif"), std::string::npos) << r.err;
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName((dir + "/run.gif").c_str(), &code);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->ImageCount, 10);
+    EXPECT_EQ(gif->SWidth, 320);
+    EXPECT_EQ(gif->SHeight, 200);
+    ASSERT_NE(gif->SColorMap, nullptr);
+    const GifColorType& c = gif->SColorMap->Colors[1];
+    EXPECT_EQ((std::array<int, 3>{c.Red, c.Green, c.Blue}), (std::array<int, 3>{255, 0, 85}));
+    DGifCloseFile(gif, &code);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// flight and orbit as users run them: the executables, headless, with
+// scripts, reading their files from --dir.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+#include <string>
+
+#include "host/screenshot.h"
+#include "tests/host/png_reader.h"
+#include "tests/host/run.h"
+
+namespace {
+
+const std::string data_dir = std::string(SOURCE_DIR) + "/data";
+
+struct program {
+    const char* name;
+    const char* path;
+    const char* start_up;  // what the program prints before its frames
+};
+
+const program programs[] = {
+    {"flight", FLIGHT_PATH, "\nDo you wish to use a joystick?\n\nNo Joystick Detected in Port #1"},
+    {"orbit", ORBIT_PATH, ""},
+};
+
+class programs_headless : public ::testing::TestWithParam<program> {
+  protected:
+    void SetUp() override { dir = test::make_temp_dir(); }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    test::run_result run(const std::string& script, std::vector<std::string> options = {}) {
+        test::write_text(dir + "/keys.txt", script);
+        std::vector<std::string> argv{GetParam().path, "--headless", "--script",
+                                      "keys.txt",      "--dir",      data_dir};
+        argv.insert(argv.end(), options.begin(), options.end());
+        return test::run(argv, dir);
+    }
+
+    std::string dir;
+};
+
+TEST_P(programs_headless, esc_held_before_the_first_frame_ends_after_one) {
+    auto r = run("0 down esc\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        r.out.rfind(std::string(GetParam().start_up) + "\nTotal frames:  1\nFrames/second: ", 0),
+        0u)
+        << r.out;
+}
+
+TEST_P(programs_headless, esc_tapped_after_100_frames_ends_after_101) {
+    auto r = run("100 tap esc\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nTotal frames:  101\nFrames/second: "), std::string::npos) << r.out;
+}
+
+TEST_P(programs_headless, a_screenshot_is_the_picture_in_the_palette_of_the_file) {
+    auto r = run("20 tap esc\n", {"--screenshot", "10:shot.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    test::png_file png = test::read_png(dir + "/shot.png");
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, 320u);
+    EXPECT_EQ(png.height, 200u);
+    EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(png.bit_depth, 8);
+    ASSERT_EQ(png.palette.size(), 256u);
+    std::ifstream pal(data_dir + "/standard.pal");
+    bool saw_63 = false;
+    for (int i = 0; i < 256; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            int v = -1;
+            pal >> v;
+            ASSERT_GE(v, 0);
+            EXPECT_EQ(png.palette[i][c], host::dac_to_8bit(static_cast<uint8_t>(v))) << i;
+            if (v == 63) {
+                saw_63 = true;
+                EXPECT_EQ(png.palette[i][c], 255);
+            }
+        }
+    }
+    EXPECT_TRUE(saw_63);
+}
+
+INSTANTIATE_TEST_SUITE_P(both, programs_headless, ::testing::ValuesIn(programs),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// Running a program of ours as a user would, for the whole-program tests:
+// its exit status and what it printed.
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct run_result {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+// Runs `argv` in `dir` with `input` on standard input (empty: /dev/null)
+// and `environment` changed ("NAME=value" sets, "NAME" alone removes);
+// waits for it to end.
+run_result run(const std::vector<std::string>& argv, const std::string& dir = ".",
+               const std::string& input = "", const std::vector<std::string>& environment = {});
+
+// A program running on its own, for tests that act on it meanwhile.
+struct process {
+    int pid = -1;
+    std::string scratch;  // where its output goes
+};
+process start(const std::vector<std::string>& argv, const std::string& dir = ".",
+              const std::string& input = "", const std::vector<std::string>& environment = {});
+// Waits for it to end; after `limit_seconds` it is killed, so that a test
+// whose program missed a key fails instead of hanging.
+run_result finish(process& p, int limit_seconds = 30);
+
+// A fresh empty directory under the system's temporary directory.
+std::string make_temp_dir();
+
+std::string read_text(const std::string& path);
+void write_text(const std::string& path, const std::string& text);
+bool file_exists(const std::string& path);
+
+}  // namespace test

@@ -1,0 +1,219 @@
+// The window host for real: programs in SDL windows on an X server (Xvfb),
+// keys sent by xdotool as a user's keyboard would send them.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/host/png_reader.h"
+#include "tests/host/run.h"
+
+namespace {
+
+// The X server of the tests: the one VGA3D_TEST_DISPLAY names (CI starts
+// one), else a private Xvfb for this test.
+class x_server {
+  public:
+    bool open(std::string& why) {
+        if (const char* given = std::getenv("VGA3D_TEST_DISPLAY"); given != nullptr && *given) {
+            display_ = given;
+            return reachable(why);
+        }
+        int ready[2];
+        if (pipe(ready) != 0) {
+            why = "no pipe";
+            return false;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            std::string fd = std::to_string(ready[1]);
+            int quiet = ::open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        // The server writes its number and then a new line, maybe apart; the
+        // pipe stays open until both are in, or the server dies of EPIPE.
+        std::string number;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(ready[0]);
+        if (number.empty()) {
+            why = "Xvfb could not be started (is the xvfb package installed?)";
+            return false;
+        }
+        display_ = ":" + number;
+        return reachable(why);
+    }
+
+    ~x_server() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    std::string environment() const { return "DISPLAY=" + display_; }
+
+    test::run_result xdotool(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"/usr/bin/timeout", "20", "xdotool"});
+        return test::run(args, ".", "", {environment()});
+    }
+
+  private:
+    bool reachable(std::string& why) {
+        if (access("/usr/bin/xdotool", X_OK) != 0) {
+            why = "xdotool is not installed";
+            return false;
+        }
+        // A server just started may take a moment to take connections.
+        auto answer = xdotool({"getmouselocation"});
+        for (int tries = 0; answer.status != 0 && tries < 50; ++tries) {
+            usleep(100'000);
+            answer = xdotool({"getmouselocation"});
+        }
+        if (answer.status != 0) {
+            why = "no X server answers at " + display_ + ": " + answer.err;
+            return false;
+        }
+        return true;
+    }
+
+    std::string display_;
+    pid_t pid_ = -1;
+};
+
+class window : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why;
+        if (!x.open(why)) {
+            GTEST_SKIP() << "no X server for the window tests: " << why;
+        }
+        dir = test::make_temp_dir();
+    }
+    void TearDown() override {
+        if (!dir.empty()) {
+            std::system(("rm -rf '" + dir + "'").c_str());
+        }
+    }
+
+    // Starts `program` in a window and returns its window once it is shown.
+    std::string open(const std::string& program, const std::string& title,
+                     std::vector<std::string> options = {}) {
+        options.insert(options.begin(), program);
+        running = test::start(options, dir, "", {x.environment()});
+        auto found = x.xdotool({"search", "--sync", "--name", "^" + title + "$"});
+        std::string id = found.out.substr(0, found.out.find('\n'));
+        if (!id.empty()) {
+            x.xdotool({"windowfocus", "--sync", id});
+        }
+        return id;
+    }
+
+    x_server x;
+    std::string dir;
+    test::process running;
+};
+
+TEST_F(window, esc_from_the_keyboard_ends_the_program) {
+    std::string id = open(PROBE_PATH, "probe");
+    ASSERT_FALSE(id.empty());
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("key 01\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("gave up"), std::string::npos) << r.out;
+}
+
+TEST_F(window, ctrl_f5_saves_a_screenshot_and_never_reaches_the_program) {
+    std::string id = open(PROBE_PATH, "probe");
+    ASSERT_FALSE(id.empty());
+    x.xdotool({"key", "ctrl+F5"});
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("screenshot saved to " + dir + "/probe-001.png"), std::string::npos)
+        << r.err;
+    // Ctrl itself is the program's; F5 (3Fh, BFh) is the hotkey's.
+    EXPECT_NE(r.out.find("key 1d\nkey 9d\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("key 3f"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("key bf"), std::string::npos) << r.out;
+    test::png_file png = test::read_png(dir + "/probe-001.png");
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, 320u);
+    EXPECT_EQ(png.height, 200u);
+    EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
+}
+
+TEST_F(window, a_key_held_when_the_focus_goes_is_released) {
+    std::string id = open(PROBE_PATH, "probe");
+    ASSERT_FALSE(id.empty());
+    std::string root = x.xdotool({"search", "--maxdepth", "0", "--name", ""}).out;
+    root = root.substr(0, root.find('\n'));
+    x.xdotool({"keydown", "Left"});
+    x.xdotool({"windowfocus", "--sync", root});
+    x.xdotool({"keyup", "Left"});  // released elsewhere: the window never sees it
+    x.xdotool({"windowfocus", "--sync", id});
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("key e0\nkey 4b\nkey e0\nkey cb\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("held:"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("e04b"), std::string::npos) << r.out;  // not still held
+}
+
+TEST_F(window, closing_the_window_ends_the_program_as_esc_does) {
+    std::string id = open(PROBE_PATH, "probe");
+    ASSERT_FALSE(id.empty());
+    test::run({X_CLOSE_PATH, id}, ".", "", {x.environment()});
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("key 01\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("frames "), std::string::npos) << r.out;
+}
+
+TEST_F(window, sigterm_ends_the_program_as_esc_does) {
+    std::string id = open(PROBE_PATH, "probe");
+    ASSERT_FALSE(id.empty());
+    kill(running.pid, SIGTERM);
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("key 01\n"), std::string::npos) << r.out;
+}
+
+TEST_F(window, orbit_ends_on_esc_with_its_statistics) {
+    std::string id = open(ORBIT_PATH, "orbit", {"--dir", std::string(SOURCE_DIR) + "/data"});
+    ASSERT_FALSE(id.empty());
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nTotal frames:  "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nFrames/second: "), std::string::npos) << r.out;
+}
+
+TEST(window_unavailable, without_a_display_the_host_says_so_and_suggests_headless) {
+    auto r = test::run({PROBE_PATH}, ".", "", {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("probe: cannot open a window"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+}  // namespace
