@@ -3,7 +3,11 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -201,6 +205,56 @@ TEST_F(headless, ctrl_c_holds_esc_until_the_program_ends_and_a_second_ends_it_at
             EXPECT_EQ(r.out.rfind("key 01\n", 0), 0u) << r.out;
             EXPECT_EQ(r.out.find("gave up"), std::string::npos) << r.out;
         }
+    }
+}
+
+// The probe on a terminal of its own (a pseudo-terminal): raw while it
+// runs, as before once it has ended, whichever way it ends.
+TEST_F(headless, the_terminal_is_put_back_however_the_program_ends) {
+    test::write_text(dir + "/keys.txt", "300000 tap esc\n");
+    for (bool interrupted : {false, true}) {
+        SCOPED_TRACE(interrupted ? "ended by a second Ctrl+C" : "ended by Esc");
+        if (interrupted) {
+            test::write_text(dir + "/deaf", "");
+        }
+        int terminal = -1;
+        pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (chdir(dir.c_str()) == 0) {
+                execl(PROBE_PATH, PROBE_PATH, "--headless", "--script", "keys.txt",
+                      static_cast<char*>(nullptr));
+            }
+            _exit(127);
+        }
+        auto settings = [&] {
+            termios t{};
+            tcgetattr(terminal, &t);
+            return t.c_lflag & (ICANON | ECHO);
+        };
+        bool raw = false;
+        for (int tries = 0; tries < 1000 && !raw; ++tries) {
+            raw = settings() == 0;
+            usleep(10'000);
+        }
+        EXPECT_TRUE(raw);
+        if (interrupted) {
+            ASSERT_TRUE(catches_sigint(child));
+            kill(child, SIGINT);
+            usleep(200'000);
+            kill(child, SIGINT);
+        }
+        int status = 0;
+        char drain[4096];
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            pollfd p{terminal, POLLIN, 0};
+            if (poll(&p, 1, 10) > 0 && read(terminal, drain, sizeof drain) <= 0) {
+                usleep(10'000);
+            }
+        }
+        EXPECT_EQ(settings(), static_cast<tcflag_t>(ICANON | ECHO));
+        EXPECT_EQ(WIFSIGNALED(status), interrupted);
+        close(terminal);
     }
 }
 
