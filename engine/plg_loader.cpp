@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/plg_fields.h"
 #include "engine/plg_line.h"
@@ -77,9 +78,11 @@ void set_normal_length(const object_3d* object, polygon_3d* poly) {
     float length = *vector_length_3d(&normal);
     // A polygon without a normal (repeated or collinear points, or fewer
     // than three) gets 0: the shading step then lights it by the ambient
-    // light alone instead of dividing by zero.
-    auto quotient = static_cast<float>(15.0 / static_cast<double>(length));
-    poly->normal_length = length > 0.0f && std::isfinite(quotient) ? quotient : 0.0f;
+    // light alone. Neither 15 over 0 nor a quotient beyond a float is ever
+    // formed, since either stops the program where such exceptions trap.
+    const double quotient = length > 0.0f ? 15.0 / static_cast<double>(length) : 0.0;
+    poly->normal_length =
+        quotient <= std::numeric_limits<float>::max() ? static_cast<float>(quotient) : 0.0f;
 }
 
 const char* read_polygon(const char* line, const object_3d* object, polygon_3d* poly) {

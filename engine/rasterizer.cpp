@@ -1,76 +1,91 @@
 #include "engine/rasterizer.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/clip_rect.h"
 #include "engine/span_store.h"
 #include "graphics/frame.h"
 #include "platform/memory.h"
 
+// On x86-64 the half is built twice, with the plain instruction set and
+// with 32-byte stores, and the loader picks the one the processor runs:
+// long spans cost a store per 32 bytes instead of per 16.
+#if defined(__x86_64__)
+#define WIDE_STORES [[gnu::target_clones("avx2", "default")]]
+#else
+#define WIDE_STORES [[gnu::noinline]]
+#endif
+
 namespace {
+
+// This is the innermost code of every frame. A row costs a dozen or two
+// instructions, about what a call with its saved registers costs, so the
+// helpers are inlined into the half and the entry points.
 
 constexpr int row_bytes = 320;
 constexpr int last_column = row_bytes - 1;
 
-// Where a triangle may be drawn: the pixels of the double buffer and the
-// clip rectangle cut to the buffer's frame.
-struct target {
+// What a call draws into: the pixels of the double buffer, the clip
+// rectangle cut to the buffer's frame, and the colour.
+struct canvas {
     uint8_t* pixels;
     int min_x;
     int min_y;
     int max_x;
     int max_y;
+    uint8_t color;
 };
 
 // The clip rectangle's columns cut to the 320 columns of a row; false when
 // none is left.
-bool clip_columns(target& t) {
-    t.min_x = std::max<int>(poly_clip_min_x, 0);
-    t.max_x = std::min<int>(poly_clip_max_x, last_column);
-    return t.min_x <= t.max_x;
+[[gnu::always_inline]] inline bool clip_columns(canvas& k) {
+    k.min_x = std::max<int>(poly_clip_min_x, 0);
+    k.max_x = std::min<int>(poly_clip_max_x, last_column);
+    return k.min_x <= k.max_x;
 }
 
 // The double buffer and the clip rectangle of this call; false when nothing
 // can be drawn. The lines are those of double_buffer_height that fit in the
 // buffer's segment.
-bool find_target(target& t) {
-    if (far_is_null(double_buffer)) {
+[[gnu::always_inline]] inline bool find_canvas(canvas& k, int16_t color) {
+    if (far_is_null(double_buffer) || !clip_columns(k)) {
         return false;
     }
     int lines = std::min<int>(double_buffer_height, (0x10000 - double_buffer.offset) / row_bytes);
-    if (lines <= 0) {
+    k.min_y = std::max<int>(poly_clip_min_y, 0);
+    k.max_y = std::min<int>(poly_clip_max_y, lines - 1);
+    if (k.min_y > k.max_y) {
         return false;
     }
-    t.pixels = far_span(double_buffer, static_cast<uint32_t>(lines * row_bytes));
-    if (t.pixels == nullptr || !clip_columns(t)) {
-        return false;
-    }
-    t.min_y = std::max<int>(poly_clip_min_y, 0);
-    t.max_y = std::min<int>(poly_clip_max_y, lines - 1);
-    return t.min_y <= t.max_y;
+    k.pixels = far_span(double_buffer, static_cast<uint32_t>(lines * row_bytes));
+    k.color = static_cast<uint8_t>(color);
+    return k.pixels != nullptr;
 }
 
-// value * 65536 to the nearest integer, ties to even, saturated to 32 bits.
-int32_t to_fixed(float value) {
-    double scaled = static_cast<double>(value) * 65536.0;
-    if (!(scaled > -2147483648.0)) {
+// value * 65536 to the nearest integer, ties to even, as a 32-bit value.
+// The product is exact in float.
+[[gnu::always_inline]] inline int32_t to_fixed(float value) {
+    float scaled = value * 65536.0f;
+#if defined(__SSE2__)
+    // The conversion rounds in the current mode, to nearest with ties to
+    // even (nothing here changes it), and gives INT32_MIN when out of range.
+    return _mm_cvtss_si32(_mm_set_ss(scaled));
+#else
+    if (!(scaled > -2147483648.0f)) {
         return INT32_MIN;
     }
-    if (scaled >= 2147483647.0) {
+    if (scaled >= 2147483648.0f) {
         return INT32_MAX;
     }
-#if FLT_EVAL_METHOD == 0
-    // Adding and taking away 1.5 * 2^52 rounds a double of this size to an
-    // integer in the default rounding mode, without a call into the library.
-    constexpr double rounder = 6755399441055744.0;
-    scaled = (scaled + rounder) - rounder;
-#else
-    scaled = std::nearbyint(scaled);
+    return static_cast<int32_t>(std::nearbyint(scaled));
 #endif
-    return static_cast<int32_t>(scaled);
 }
 
 // Truncation toward zero, saturated well outside any 16-bit coordinate so
@@ -85,17 +100,16 @@ int truncate_edge(float x) {
     return static_cast<int>(x);
 }
 
-// The fixed-point loop over `rows` rows from `row`. Accumulating steps that
-// were rounded once can put a left end one pixel left of the exact edge, so
-// both ends are held inside min_x..max_x.
-void fill_rows_fixed(uint8_t* row, int rows, int32_t x_left, int32_t x_right, int32_t step_left,
-                     int32_t step_right, int min_x, int max_x, uint8_t color) {
-    // The sums wrap in 32 bits as the additions of the original did.
+// The fixed-point rows from `row` with every span end held inside the clip
+// columns. The sums wrap in 32 bits, as the original's additions did.
+void fill_rows_fixed_clamped(const canvas& k, uint8_t* row, int rows, int32_t x_left,
+                             int32_t x_right, int32_t step_left, int32_t step_right) {
+    span_pattern color = make_span_pattern(k.color);
     uint32_t left = static_cast<uint32_t>(x_left);
     uint32_t right = static_cast<uint32_t>(x_right);
     for (int i = 0; i < rows; ++i) {
-        int l = std::max(static_cast<int32_t>(left) >> 16, min_x);
-        int r = std::min(static_cast<int32_t>(right) >> 16, max_x);
+        int l = std::max(static_cast<int32_t>(left) >> 16, k.min_x);
+        int r = std::min(static_cast<int32_t>(right) >> 16, k.max_x);
         if (l <= r) {
             store_span(row, l, r, color);
         }
@@ -105,52 +119,97 @@ void fill_rows_fixed(uint8_t* row, int rows, int32_t x_left, int32_t x_right, in
     }
 }
 
-// The edges of a half: x at its first row and change per row.
-struct edges {
-    float x_left;
-    float x_right;
-    float step_left;
-    float step_right;
+// One edge of the fixed-point loop: a 16.16 byte offset from the frame's
+// start (the row's offset and the edge's x together) kept as its whole part
+// and its fraction, the fraction in the top half of 32 bits so that its
+// carry is the carry of the 16.16 sum. Stepping the two parts gives exactly
+// the 16.16 sum, and the span end needs no shift.
+struct fixed_edge {
+    std::ptrdiff_t whole;
+    uint32_t fraction;
+    std::ptrdiff_t step_whole;
+    uint32_t step_fraction;
 };
 
-// Rows y_top..y_bottom of a half whose three x values are xa, xb and xc.
-void draw_half(const target& t, int y_top, int y_bottom, int xa, int xb, int xc, edges e,
-               uint8_t color) {
-    if (y_top < t.min_y) {
-        double d = t.min_y - y_top;
-        e.x_left = static_cast<float>(e.x_left + e.step_left * d);
-        e.x_right = static_cast<float>(e.x_right + e.step_right * d);
-        y_top = t.min_y;
+// The edge at 16.16 x on the row at byte offset row_offset, stepping by
+// 16.16 step a row.
+[[gnu::always_inline]] inline fixed_edge make_edge(int row_offset, int32_t x, int32_t step) {
+    return {row_offset + (x >> 16), static_cast<uint32_t>(x) << 16, row_bytes + (step >> 16),
+            static_cast<uint32_t>(step) << 16};
+}
+
+[[gnu::always_inline]] inline void step_edge(fixed_edge& e) {
+    uint32_t fraction = e.fraction + e.step_fraction;
+    e.whole += e.step_whole + (fraction < e.fraction);
+    e.fraction = fraction;
+}
+
+// Rows whose spans all lie inside the clip columns, from the row of the
+// edges to the one whose left end would be at `end`. A span end moves less
+// than a row, so the left end's offset grows every row and meets `end`
+// exactly.
+[[gnu::always_inline]] inline void fill_rows_exact(uint8_t* pixels, fixed_edge left,
+                                                   fixed_edge right, std::ptrdiff_t end,
+                                                   uint8_t color) {
+    span_pattern c = make_span_pattern(color);
+    do {
+        store_span(pixels, left.whole, right.whole, c);
+        step_edge(left);
+        step_edge(right);
+    } while (left.whole != end);
+}
+
+// The fixed-point loop over rows first..first + rows - 1 from 16.16 edges
+// x_left and x_right. Accumulating steps that were rounded once can put a
+// left end one pixel left of the exact edge, so the ends must be held
+// inside the clip columns. Both edges are linear in the row: when the first
+// and last rows are inside and in order, every row is, and the rows run
+// without a test; otherwise each end is clamped. `first_inside` tells that
+// the first row is known to be.
+[[gnu::always_inline]] inline void fill_rows_fixed(const canvas& k, int first, int rows,
+                                                   int32_t x_left, int32_t x_right,
+                                                   int32_t step_left, int32_t step_right,
+                                                   bool first_inside) {
+    int64_t last_left = x_left + int64_t{rows - 1} * step_left;
+    int64_t last_right = x_right + int64_t{rows - 1} * step_right;
+    bool inside =
+        last_left <= last_right && (last_left >> 16) >= k.min_x && (last_right >> 16) <= k.max_x;
+    if (!first_inside) {
+        inside =
+            inside && x_left <= x_right && (x_left >> 16) >= k.min_x && (x_right >> 16) <= k.max_x;
     }
-    y_bottom = std::min(y_bottom, t.max_y);
-    if (y_bottom < y_top) {
+    if (!inside) {
+        fill_rows_fixed_clamped(k, k.pixels + first * row_bytes, rows, x_left, x_right, step_left,
+                                step_right);
         return;
     }
-    uint8_t* row = t.pixels + y_top * row_bytes;
-    bool inside = std::min({xa, xb, xc}) >= t.min_x && std::max({xa, xb, xc}) <= t.max_x;
-    if (inside) {
-        // Like the original, a half cut down to one row is left to the
-        // other half on this path.
-        if (y_bottom > y_top) {
-            fill_rows_fixed(row, y_bottom - y_top + 1, to_fixed(e.x_left), to_fixed(e.x_right),
-                            to_fixed(e.step_left), to_fixed(e.step_right), t.min_x, t.max_x, color);
-        }
-        return;
-    }
-    for (int y = y_top; y <= y_bottom; ++y, row += row_bytes) {
-        int l = truncate_edge(e.x_left);
-        int r = truncate_edge(e.x_right);
-        e.x_left += e.step_left;
-        e.x_right += e.step_right;
-        if (l < t.min_x) {
-            l = t.min_x;
-            if (r < t.min_x) {
+    int row_offset = first * row_bytes;
+    fixed_edge left = make_edge(row_offset, x_left, step_left);
+    fixed_edge right = make_edge(row_offset, x_right, step_right);
+    std::ptrdiff_t end = row_offset + rows * row_bytes + ((last_left + step_left) >> 16);
+    fill_rows_exact(k.pixels, left, right, end, k.color);
+}
+
+// The rows of a half that crosses a side of the clip rectangle: the edges
+// step in float and every span is clamped.
+void fill_rows_clamped(const canvas& k, int first, int last, float x_left, float x_right,
+                       float step_left, float step_right) {
+    span_pattern color = make_span_pattern(k.color);
+    uint8_t* row = k.pixels + first * row_bytes;
+    for (int y = first; y <= last; ++y, row += row_bytes) {
+        int l = truncate_edge(x_left);
+        int r = truncate_edge(x_right);
+        x_left += step_left;
+        x_right += step_right;
+        if (l < k.min_x) {
+            l = k.min_x;
+            if (r < k.min_x) {
                 continue;
             }
         }
-        if (r > t.max_x) {
-            r = t.max_x;
-            if (l > t.max_x) {
+        if (r > k.max_x) {
+            r = k.max_x;
+            if (l > k.max_x) {
                 continue;
             }
         }
@@ -163,26 +222,72 @@ void draw_half(const target& t, int y_top, int y_bottom, int xa, int xb, int xc,
     }
 }
 
-// y_top < y_bottom; (x1, x2) the top corners, x3 the bottom vertex.
-void flat_top(const target& t, int x1, int x2, int y_top, int x3, int y_bottom, uint8_t color) {
+// A half triangle of rows y_top < y_bottom. Its left edge starts at
+// start_left, its right edge at start_right + 0.5, and they move by
+// step_left and step_right a row; `inside` tells that its three x values
+// all lie within the clip columns.
+WIDE_STORES void draw_half(const canvas& k, int y_top, int y_bottom, bool inside, int start_left,
+                           int start_right, float step_left, float step_right) {
+    int first = std::max(y_top, k.min_y);
+    int last = std::min(y_bottom, k.max_y);
+    if (last < first) {
+        return;
+    }
+    if (!inside || first > y_top) {
+        float x_left = static_cast<float>(start_left);
+        float x_right = static_cast<float>(start_right) + 0.5f;
+        if (first > y_top) {
+            double d = first - y_top;
+            x_left = static_cast<float>(x_left + step_left * d);
+            x_right = static_cast<float>(x_right + step_right * d);
+        }
+        if (!inside) {
+            fill_rows_clamped(k, first, last, x_left, x_right, step_left, step_right);
+        } else if (last > first) {
+            fill_rows_fixed(k, first, last - first + 1, to_fixed(x_left), to_fixed(x_right),
+                            to_fixed(step_left), to_fixed(step_right), false);
+        }
+        return;
+    }
+    // Like the original, a half cut down to one row is left to the other
+    // half on this path. Unclipped, the edges start on a whole and a half
+    // pixel, which 16.16 holds exactly, at vertices inside the columns and
+    // in order.
+    if (last > first) {
+        fill_rows_fixed(k, first, last - first + 1, start_left * 65536, start_right * 65536 + 32768,
+                        to_fixed(step_left), to_fixed(step_right), true);
+    }
+}
+
+[[gnu::always_inline]] inline bool columns_inside(const canvas& k, int x1, int x2, int x3) {
+    return std::min(std::min(x1, x2), x3) >= k.min_x && std::max(std::max(x1, x2), x3) <= k.max_x;
+}
+
+// (x1, x2) the top corners on row y_top, x3 the bottom vertex on row
+// y_bottom > y_top.
+[[gnu::always_inline]] inline void flat_top(const canvas& k, bool inside, int x1, int x2, int y_top,
+                                            int x3, int y_bottom) {
     if (x2 < x1) {
         std::swap(x1, x2);
     }
-    double h = static_cast<float>(y_bottom - y_top);
-    edges e{static_cast<float>(x1), static_cast<float>(x2 + 0.5), static_cast<float>((x3 - x1) / h),
-            static_cast<float>((x3 - x2) / h)};
-    draw_half(t, y_top, y_bottom, x1, x2, x3, e, color);
+    // A float quotient of two 16-bit integers is the double quotient
+    // rounded to float: it is never close enough to a halfway point between
+    // floats for the double rounding to matter.
+    float h = static_cast<float>(y_bottom - y_top);
+    draw_half(k, y_top, y_bottom, inside, x1, x2, static_cast<float>(x3 - x1) / h,
+              static_cast<float>(x3 - x2) / h);
 }
 
-// y_top < y_bottom; x1 the top vertex, (x2, x3) the bottom corners.
-void flat_bottom(const target& t, int x1, int y_top, int x2, int x3, int y_bottom, uint8_t color) {
+// x1 the top vertex on row y_top, (x2, x3) the bottom corners on row
+// y_bottom > y_top.
+[[gnu::always_inline]] inline void flat_bottom(const canvas& k, bool inside, int x1, int y_top,
+                                               int x2, int x3, int y_bottom) {
     if (x3 < x2) {
         std::swap(x2, x3);
     }
-    double h = static_cast<float>(y_bottom - y_top);
-    edges e{static_cast<float>(x1), static_cast<float>(x1 + 0.5), static_cast<float>((x2 - x1) / h),
-            static_cast<float>((x3 - x1) / h)};
-    draw_half(t, y_top, y_bottom, x1, x2, x3, e, color);
+    float h = static_cast<float>(y_bottom - y_top);
+    draw_half(k, y_top, y_bottom, inside, x1, x1, static_cast<float>(x2 - x1) / h,
+              static_cast<float>(x3 - x1) / h);
 }
 
 }  // namespace
@@ -204,59 +309,61 @@ void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, i
         std::swap(x2, x3);
         std::swap(y2, y3);
     }
-    target t;
-    if (!find_target(t)) {
+    canvas k;
+    if (!find_canvas(k, color)) {
         return;
     }
-    if (y3 < t.min_y || y1 > t.max_y) {
+    if (y3 < k.min_y || y1 > k.max_y) {
         return;
     }
-    if ((x1 < t.min_x && x2 < t.min_x && x3 < t.min_x) ||
-        (x1 > t.max_x && x2 > t.max_x && x3 > t.max_x)) {
+    if ((x1 < k.min_x && x2 < k.min_x && x3 < k.min_x) ||
+        (x1 > k.max_x && x2 > k.max_x && x3 > k.max_x)) {
         return;
     }
-    uint8_t c = static_cast<uint8_t>(color);
+    // Both halves lie within the columns of the triangle's three points.
+    bool inside = columns_inside(k, x1, x2, x3);
     if (y1 == y2) {
-        flat_top(t, x1, x2, y1, x3, y3, c);
+        flat_top(k, inside, x1, x2, y1, x3, y3);
     } else if (y2 == y3) {
-        flat_bottom(t, x1, y1, x2, x3, y3, c);
+        flat_bottom(k, inside, x1, y1, x2, x3, y3);
     } else {
         // The long edge's x on the middle row; it lies between x1 and x3, so
         // it fits 16 bits. Row y2 is drawn by both halves.
         double across = static_cast<double>(y2 - y1) * (x3 - x1) / (y3 - y1);
         int x_split = x1 + static_cast<int>(across);
-        flat_bottom(t, x1, y1, x_split, x2, y2, c);
-        flat_top(t, x2, x_split, y2, x3, y3, c);
+        flat_bottom(k, inside, x1, y1, x_split, x2, y2);
+        flat_top(k, inside, x2, x_split, y2, x3, y3);
     }
 }
 
 void fill_flat_top_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t /*y2*/, int16_t x3,
                             int16_t y3, int16_t color) {
-    target t;
-    if (y3 > y1 && find_target(t)) {
-        flat_top(t, x1, x2, y1, x3, y3, static_cast<uint8_t>(color));
+    canvas k;
+    if (y3 > y1 && find_canvas(k, color)) {
+        flat_top(k, columns_inside(k, x1, x2, x3), x1, x2, y1, x3, y3);
     }
 }
 
 void fill_flat_bottom_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t /*y2*/, int16_t x3,
                                int16_t y3, int16_t color) {
-    target t;
-    if (y3 > y1 && find_target(t)) {
-        flat_bottom(t, x1, y1, x2, x3, y3, static_cast<uint8_t>(color));
+    canvas k;
+    if (y3 > y1 && find_canvas(k, color)) {
+        flat_bottom(k, columns_inside(k, x1, x2, x3), x1, y1, x2, x3, y3);
     }
 }
 
 void fill_triangle_rows_fast(far_ptr row, int16_t y_start, int16_t y_end, float x_left,
                              float x_right, float step_left, float step_right, int16_t color) {
-    target t;
-    if (!clip_columns(t)) {
+    canvas k;
+    if (!clip_columns(k)) {
         return;
     }
     int rows = std::max(y_end - y_start + 1, 1);
-    uint8_t* pixels = far_span(row, static_cast<uint32_t>(rows * row_bytes));
-    if (pixels == nullptr) {
+    k.pixels = far_span(row, static_cast<uint32_t>(rows * row_bytes));
+    if (k.pixels == nullptr) {
         return;
     }
-    fill_rows_fixed(pixels, rows, to_fixed(x_left), to_fixed(x_right), to_fixed(step_left),
-                    to_fixed(step_right), t.min_x, t.max_x, static_cast<uint8_t>(color));
+    k.color = static_cast<uint8_t>(color);
+    fill_rows_fixed(k, 0, rows, to_fixed(x_left), to_fixed(x_right), to_fixed(step_left),
+                    to_fixed(step_right), false);
 }

@@ -1,36 +1,73 @@
 #pragma once
 // The rasterizer's span store: bytes x1..x2 of a row in host memory take the
-// colour. The caller has clipped the span into the row (x1 <= x2). Short
-// spans, the common case in a frame, are written with two overlapping
-// stores of the widest size that fits and no call; longer ones with memset.
+// colour. The caller has clipped the span into the row (x1 <= x2). Every
+// span is written with a few overlapping stores of the widest size that
+// fits: up to 128 bytes, nearly every span of a frame, two to four of them
+// and no loop; longer ones 64 bytes at a time, the last 64 overlapping. No
+// call is made, so the row loops that use this need no saved registers.
+//
+// The wide stores are vectors of the compiler's vector extension: a
+// function built for a processor with 32-byte stores makes each a single
+// store, one built for the plain x86-64 set two 16-byte ones. A store
+// costs about the same whatever its width, so the width sets the speed of
+// long spans.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-inline void store_span(uint8_t* row, int x1, int x2, uint8_t color) {
+typedef uint64_t span_bytes16 __attribute__((vector_size(16)));
+typedef uint64_t span_bytes32 __attribute__((vector_size(32)));
+
+// The colour byte repeated for every store size.
+struct span_pattern {
+    uint64_t bytes8;
+    span_bytes16 bytes16;
+    span_bytes32 bytes32;
+};
+
+[[gnu::always_inline]] inline span_pattern make_span_pattern(uint8_t color) {
+    uint64_t eight = color * 0x0101010101010101ull;
+    return {eight, span_bytes16{} + eight, span_bytes32{} + eight};
+}
+
+[[gnu::always_inline]] inline void store_span(uint8_t* row, std::ptrdiff_t x1, std::ptrdiff_t x2,
+                                              const span_pattern& c) {
     uint8_t* p = row + x1;
-    uint32_t n = static_cast<uint32_t>(x2 - x1 + 1);
-    if (n >= 8) {
-        if (n > 32) {
-            std::memset(p, color, n);
-            return;
+    std::size_t last = static_cast<std::size_t>(x2 - x1);  // bytes p[0..last]
+    if (last < 7) {
+        if (last < 3) {
+            uint8_t byte = static_cast<uint8_t>(c.bytes8);
+            p[0] = byte;
+            p[last / 2] = byte;
+            p[last] = byte;
+        } else {
+            uint32_t word = static_cast<uint32_t>(c.bytes8);
+            std::memcpy(p, &word, 4);
+            std::memcpy(p + last - 3, &word, 4);
         }
-        uint64_t v = color * 0x0101010101010101ull;
-        std::memcpy(p, &v, 8);
-        std::memcpy(p + n - 8, &v, 8);
-        if (n > 16) {
-            std::memcpy(p + 8, &v, 8);
-            std::memcpy(p + n - 16, &v, 8);
+    } else if (last < 15) {
+        std::memcpy(p, &c.bytes8, 8);
+        std::memcpy(p + last - 7, &c.bytes8, 8);
+    } else if (last < 31) {
+        std::memcpy(p, &c.bytes16, 16);
+        std::memcpy(p + last - 15, &c.bytes16, 16);
+    } else if (last < 63) {
+        std::memcpy(p, &c.bytes32, 32);
+        std::memcpy(p + last - 31, &c.bytes32, 32);
+    } else {
+        uint8_t* tail = p + last - 63;
+        if (last >= 127) {
+            do {
+                std::memcpy(p, &c.bytes32, 32);
+                std::memcpy(p + 32, &c.bytes32, 32);
+                p += 64;
+            } while (p < tail);
+        } else {
+            std::memcpy(p, &c.bytes32, 32);
+            std::memcpy(p + 32, &c.bytes32, 32);
         }
-        return;
+        std::memcpy(tail, &c.bytes32, 32);
+        std::memcpy(tail + 32, &c.bytes32, 32);
     }
-    if (n >= 4) {
-        uint32_t v = color * 0x01010101u;
-        std::memcpy(p, &v, 4);
-        std::memcpy(p + n - 4, &v, 4);
-        return;
-    }
-    p[0] = color;
-    p[n / 2] = color;
-    p[n - 1] = color;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The size of the live allocation. Clearing and showing always move a full
+// The size of the live allocation, 0 when there is none. Clearing and showing always move a full
 // 64000-byte screen; with a smaller buffer they stop at its end instead of
 // running into whatever the far heap put after it.
 uint32_t allocated_bytes = 0;
@@ -37,7 +37,9 @@ int16_t create_double_buffer(int16_t num_lines) {
 }
 
 void delete_double_buffer() {
-    if (!far_is_null(double_buffer)) {
+    // The pointer keeps the released address, and the far heap may since have
+    // given that memory to someone else: release it only once.
+    if (!far_is_null(double_buffer) && allocated_bytes != 0) {
         far_free(double_buffer);
         allocated_bytes = 0;
     }

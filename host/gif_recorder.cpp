@@ -1,8 +1,11 @@
 #include "host/gif_recorder.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "host/screenshot.h"
@@ -74,9 +77,17 @@ gif_recorder::~gif_recorder() {
 }
 
 bool gif_recorder::open(const std::string& file, std::string& error) {
+    file_ = file;
+    // Made as any other file is, readable by all unless the umask says not.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) {
+        error = "cannot create " + file + ": " + std::strerror(errno);
+        return false;
+    }
     int code = 0;
-    gif_ = EGifOpenFileName(file.c_str(), false, &code);
+    gif_ = EGifOpenFileHandle(fd, &code);
     if (gif_ == nullptr) {
+        ::close(fd);
         error = "cannot create " + file + ": " + GifErrorString(code);
         return false;
     }
@@ -173,6 +184,8 @@ bool gif_recorder::close(std::string& error) {
     }
     gif_ = nullptr;
     if (frames_ == 0 && error_.empty()) {
+        // A GIF without a picture is no GIF: nothing is left behind.
+        ::unlink(file_.c_str());
         error_ = "no frame was shown in a graphics mode";
     }
     error = error_;

@@ -7,7 +7,8 @@
 namespace host {
 namespace {
 
-constexpr std::string_view actions = "down, up, tap, type, screenshot, mouse or mouse-button";
+constexpr std::string_view actions =
+    "down, up, tap, type, screenshot, joy, button, mouse or mouse-button";
 
 bool blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -91,6 +92,64 @@ std::optional<std::string> unescape(std::string_view text, std::string& error) {
     return out;
 }
 
+// A stick or button number: 1 or 2.
+bool one_or_two(std::string_view word, int& out) {
+    if (word == "1" || word == "2") {
+        out = word[0] - '0';
+        return true;
+    }
+    return false;
+}
+
+bool stick_position(std::string_view word, double& out) {
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc{} && end == word.data() + word.size() && out >= -1.0 && out <= 1.0;
+}
+
+// joy STICK X Y
+std::string parse_joy(uint32_t frame, std::string_view rest, std::vector<script_event>& out) {
+    constexpr std::string_view expected =
+        "joy expects a stick (1 or 2) and its x and y from -1.0 to 1.0, such as 'joy 1 -1.0 0.0'";
+    script_event e{frame, event_kind::joy, {}, {}};
+    std::string_view stick = next_word(rest);
+    std::string_view x = next_word(rest);
+    std::string_view y = next_word(rest);
+    if (!one_or_two(stick, e.stick) || !stick_position(x, e.x) || !stick_position(y, e.y) ||
+        !trim(rest).empty()) {
+        return std::string(expected);
+    }
+    out.push_back(e);
+    return {};
+}
+
+// button STICK BUTTON down|up|tap
+std::string parse_button(uint32_t frame, std::string_view rest, std::vector<script_event>& out) {
+    constexpr std::string_view expected =
+        "button expects a stick (1 or 2), a button (1 or 2) and down, up or tap, such as "
+        "'button 1 1 tap'";
+    script_event e{frame, event_kind::button_down, {}, {}};
+    std::string_view stick = next_word(rest);
+    std::string_view button = next_word(rest);
+    std::string_view action = next_word(rest);
+    bool known = action == "down" || action == "up" || action == "tap";
+    if (!one_or_two(stick, e.stick) || !one_or_two(button, e.button) || !known ||
+        !trim(rest).empty()) {
+        return std::string(expected);
+    }
+    if (action == "tap" && frame == UINT32_MAX) {
+        return "tap needs a frame before the last one";
+    }
+    if (action != "up") {
+        out.push_back(e);
+    }
+    if (action != "down") {
+        e.kind = event_kind::button_up;
+        e.frame = action == "tap" ? frame + 1 : frame;
+        out.push_back(e);
+    }
+    return {};
+}
+
 // A whole number from first to last, or nothing.
 std::optional<int> number_in(std::string_view word, int first, int last) {
     int value = 0;
@@ -154,6 +213,15 @@ std::string parse_line(std::string_view line, std::vector<script_event>& out) {
         return "expected an action after the frame count: " + std::string(actions);
     }
     rest = trim(rest);
+    if (action == "mouse" || action == "mouse-button") {
+        return parse_mouse(frame, action, rest, out);
+    }
+    if (action == "joy") {
+        return parse_joy(frame, rest, out);
+    }
+    if (action == "button") {
+        return parse_button(frame, rest, out);
+    }
     if (action == "type") {
         if (rest.empty()) {
             return "type expects the text to type";
@@ -165,9 +233,6 @@ std::string parse_line(std::string_view line, std::vector<script_event>& out) {
         }
         out.push_back(script_event{frame, event_kind::type, {}, *text});
         return {};
-    }
-    if (action == "mouse" || action == "mouse-button") {
-        return parse_mouse(frame, action, rest, out);
     }
     std::string_view argument = next_word(rest);
     if (!trim(rest).empty()) {

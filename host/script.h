@@ -7,8 +7,13 @@
 //     100  tap   esc          # down now, up one frame later
 //     0    type  y\n          # console characters, \n for Enter
 //     50   screenshot out.png
+//     40   joy   1 -1.0 0.0   # stick 1 to the far left (x, y from -1.0 to 1.0)
+//     45   button 1 1 tap     # stick 1's first button: down, up or tap
 //     60   mouse 320 100      # the mouse at (320, 100) of 0..639 x 0..199
 //     61   mouse-button 1 down  # 1 left, 2 right, 3 middle; down or up
+//
+// A stick named anywhere in a script is plugged in from the start, at its
+// centre; its frame-0 events are in place before the program starts.
 
 #include <cstdint>
 #include <string>
@@ -19,13 +24,27 @@
 
 namespace host {
 
-enum class event_kind { key_down, key_up, type, screenshot, mouse_move, mouse_button };
+enum class event_kind {
+    key_down,
+    key_up,
+    type,
+    screenshot,
+    joy,
+    button_down,
+    button_up,
+    mouse_move,
+    mouse_button,
+};
 
 struct script_event {
     uint32_t frame = 0;
     event_kind kind = event_kind::key_down;
     pc_key key;
     std::string text;  // the characters of type, the file of screenshot
+    int stick = 0;     // joy and button: 1 or 2
+    int button = 0;    // button: 1 or 2
+    double x = 0.0;    // joy: the stick's position
+    double y = 0.0;
     // mouse: the position in the mouse driver's range; mouse-button: the
     // button (1 left, 2 right, 3 middle) and whether it goes down.
     int mouse_x = 0;

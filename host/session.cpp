@@ -20,6 +20,14 @@ bool file_exists(const std::string& path) {
     return stat(path.c_str(), &s) == 0;
 }
 
+void apply_stick_event(const script_event& e) {
+    if (e.kind == event_kind::joy) {
+        pc::joystick_axes(e.stick, e.x, e.y);
+    } else {
+        pc::joystick_button(e.stick, e.button, e.kind == event_kind::button_down);
+    }
+}
+
 }  // namespace
 
 session::session(session_config config)
@@ -29,6 +37,18 @@ session::~session() = default;
 
 bool session::start(std::string& error) {
     terminal_ = std::make_unique<terminal>();
+    // The sticks and their frame-0 positions are there before the program
+    // first looks for a joystick.
+    std::vector<script_event> rest;
+    for (script_event& e : config_.events) {
+        bool stick = e.kind == event_kind::joy || e.kind == event_kind::button_down ||
+                     e.kind == event_kind::button_up;
+        if (stick) {
+            scripted_sticks_[static_cast<std::size_t>(e.stick - 1)] = true;
+        }
+        (stick && e.frame == 0 ? stick_start_ : rest).push_back(std::move(e));
+    }
+    config_.events = std::move(rest);
     // Typed text for the start-up prompts is there from the start, before
     // any frame and before the program listens to the keyboard.
     while (next_event_ < config_.events.size() && config_.events[next_event_].frame == 0 &&
@@ -77,7 +97,22 @@ uint64_t session::now_ns() {
     return pc::host::now_ns() - paused_ns_;
 }
 
+void session::start_sticks() {
+    sticks_started_ = true;
+    for (std::size_t i = 0; i < scripted_sticks_.size(); ++i) {
+        if (scripted_sticks_[i]) {
+            pc::joystick_connect(static_cast<int>(i) + 1, true);
+        }
+    }
+    for (const script_event& e : stick_start_) {
+        apply_stick_event(e);
+    }
+}
+
 void session::poll() {
+    if (!sticks_started_) {
+        start_sticks();
+    }
     if (terminal_) {
         terminal_->pump();
     }
@@ -143,6 +178,11 @@ void session::release_through(uint32_t frame) {
                 break;
             case event_kind::type:
                 typed_ += e.text;
+                break;
+            case event_kind::joy:
+            case event_kind::button_down:
+            case event_kind::button_up:
+                apply_stick_event(e);
                 break;
             case event_kind::screenshot:
                 if (!save_screenshot(e.text)) {

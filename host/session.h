@@ -4,6 +4,7 @@
 // scripted text, and ending the program as Esc does when asked to quit.
 // The headless host is this alone; the window host adds the window.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +75,7 @@ class session : public pc::host {
 
   private:
     void release_through(uint32_t frame);
+    void start_sticks();
     bool save_screenshot(const std::string& file);
 
     session_config config_;
@@ -87,6 +89,11 @@ class session : public pc::host {
     uint64_t next_esc_ns_ = 0;
     uint64_t paused_ns_ = 0;
     bool failed_ = false;
+    // The sticks the script names, plugged in at the first poll (after
+    // power-on) with the script's frame-0 stick events.
+    std::array<bool, 2> scripted_sticks_{};
+    std::vector<script_event> stick_start_;
+    bool sticks_started_ = false;
     uint8_t mouse_buttons_ = 0;
 };
 

@@ -4,6 +4,7 @@
 // 0040:0070h. Here the count is worked out from host time whenever it is
 // read, which gives the same values without interrupts.
 
+#include <cmath>
 #include <ctime>
 
 #include "platform/device.h"
@@ -57,7 +58,8 @@ double ticks_since_midnight() {
 void update_bios_clock() {
     double ticks = ticks_now();
     if (ticks >= ticks_per_day) {
-        ticks -= ticks_per_day;
+        // More than one midnight may have passed since the last read.
+        ticks = std::fmod(ticks, static_cast<double>(ticks_per_day));
         rebase(ticks);
         ram()[midnight_flag] = 1;
     }

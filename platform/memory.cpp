@@ -64,7 +64,10 @@ void read_bytes(far_ptr p, uint8_t* out, uint32_t bytes) {
     });
 }
 
-void write_bytes(far_ptr p, const uint8_t* in, uint32_t bytes) {
+// Returns how many of the bytes went into video memory. A write of a
+// frame's worth counts a frame shown unless it is one piece of a larger
+// copy, which counts its frame when it is done.
+uint32_t write_bytes(far_ptr p, const uint8_t* in, uint32_t bytes, bool whole_call = true) {
     uint32_t video_bytes = 0;
     for_each_piece(p, bytes, [&](piece s, uint32_t done) {
         if (s.video) {
@@ -76,22 +79,23 @@ void write_bytes(far_ptr p, const uint8_t* in, uint32_t bytes) {
     });
     if (video_bytes > 0) {
         charge_bus(video_bytes);
-        if (video_bytes >= 64000) {
+        if (whole_call && video_bytes >= 64000) {
             count_frame_shown();
         }
         service_point();
     }
+    return video_bytes;
 }
 
 // Fill with a repeated pattern of 1, 2 or 4 bytes.
 void fill_pattern(far_ptr p, const uint8_t* pattern, uint32_t pattern_bytes, uint32_t bytes) {
-    bool uniform = std::all_of(pattern, pattern + pattern_bytes,
-                               [&](uint8_t b) { return b == pattern[0]; });
+    bool uniform =
+        std::all_of(pattern, pattern + pattern_bytes, [&](uint8_t b) { return b == pattern[0]; });
     uint32_t video_bytes = 0;
     for_each_piece(p, bytes, [&](piece s, uint32_t done) {
         if (s.video) {
-            vga_window_fill(static_cast<uint16_t>(s.linear - window_start), pattern,
-                            pattern_bytes, done % pattern_bytes, s.bytes);
+            vga_window_fill(static_cast<uint16_t>(s.linear - window_start), pattern, pattern_bytes,
+                            done % pattern_bytes, s.bytes);
             video_bytes += s.bytes;
         } else if (uniform) {
             std::memset(ram().data() + s.linear, pattern[0], s.bytes);
@@ -140,7 +144,9 @@ uint32_t peek_dword(far_ptr p) {
     return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
 }
 
-void poke_byte(far_ptr p, uint8_t value) { write_bytes(p, &value, 1); }
+void poke_byte(far_ptr p, uint8_t value) {
+    write_bytes(p, &value, 1);
+}
 
 void poke_word(far_ptr p, uint16_t value) {
     const uint8_t b[2] = {low_byte(value), high_byte(value)};
@@ -156,8 +162,12 @@ void poke_dword(far_ptr p, uint32_t value) {
 void far_copy(far_ptr destination, far_ptr source, uint32_t bytes) {
     // Ascending, like a string move: when the two ranges overlap with the
     // destination above the source, bytes already written are read again.
+    // A destination that wraps inside ordinary memory may come back onto the
+    // source out of order, so it takes the piecewise way below.
     uint8_t* direct = far_span(source, bytes);
-    if (direct != nullptr) {
+    bool destination_wraps = bytes > 0x10000u - destination.offset;
+    bool into_video = destination.segment == window_start / 16;
+    if (direct != nullptr && (!destination_wraps || into_video)) {
         uint32_t s = far_linear(source);
         uint32_t d = far_linear(destination);
         bool overlaps_forward = d > s && d < s + bytes;
@@ -166,19 +176,27 @@ void far_copy(far_ptr destination, far_ptr source, uint32_t bytes) {
             return;
         }
     }
+    // Pieces that wrap neither segment, so that their linear addresses tell
+    // the overlap whatever segments name the two ranges.
     uint8_t chunk[4096];
     uint32_t done = 0;
+    uint32_t video_bytes = 0;
     while (done < bytes) {
-        uint32_t run = std::min<uint32_t>(bytes - done, sizeof chunk);
         far_ptr s = far_add(source, done);
         far_ptr d = far_add(destination, done);
-        uint32_t gap = static_cast<uint32_t>(far_linear(d) - far_linear(s));
-        if (d.segment == s.segment && gap > 0 && gap < run) {
+        uint32_t run = std::min<uint32_t>(
+            {bytes - done, sizeof chunk, 0x10000u - s.offset, 0x10000u - d.offset});
+        uint32_t gap = far_linear(d) - far_linear(s);
+        if (gap > 0 && gap < run) {
             run = gap;  // keep the forward overlap byte-exact
         }
         read_bytes(s, chunk, run);
-        write_bytes(d, chunk, run);
+        video_bytes += write_bytes(d, chunk, run, false);
         done += run;
+    }
+    if (video_bytes >= 64000) {
+        count_frame_shown();
+        service_point();
     }
 }
 

@@ -35,7 +35,7 @@ constexpr hue ramps[14] = {
     {"brown", 46, 30, 16},       // 176..191
     {"tan", 62, 46, 34},         // 192..207
     {"olive", 40, 44, 14},       // 208..223
-    {"raven", 30, 34, 48},       // 224..239: glossy blue-black
+    {"raven", 22, 25, 42},       // 224..239: glossy blue-black
     {"ivory", 63, 62, 56},       // 240..255
 };
 

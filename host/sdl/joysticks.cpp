@@ -13,13 +13,21 @@ double position(Sint16 value) {
 }  // namespace
 
 sdl_joysticks::~sdl_joysticks() {
-    for (std::size_t i = 0; i < sticks_.size(); ++i) {
-        if (sticks_[i].id >= 0) {
-            remove(sticks_[i].id);
+    close();
+}
+
+void sdl_joysticks::close() {
+    for (device& d : sticks_) {
+        if (d.controller != nullptr) {
+            SDL_GameControllerClose(d.controller);
+        } else if (d.joystick != nullptr) {
+            SDL_JoystickClose(d.joystick);
         }
+        d = device{};
     }
     if (open_) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+        open_ = false;
     }
 }
 
@@ -28,6 +36,11 @@ bool sdl_joysticks::open() {
     // on a game port did.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     open_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
+    // The devices plugged in already are sticks from the start, before the
+    // program first looks for one; their added events change nothing.
+    for (int k = 0; open_ && k < SDL_NumJoysticks(); ++k) {
+        add(k);
+    }
     return open_;
 }
 
@@ -69,9 +82,6 @@ void sdl_joysticks::add(int device_index) {
             return;
         }
         d.id = SDL_JoystickInstanceID(d.joystick);
-        int stick = static_cast<int>(i) + 1;
-        pc::joystick_connect(stick, true);
-        update();
         return;
     }
     // A third device waits until a place is free (see remove).
@@ -89,7 +99,6 @@ void sdl_joysticks::remove(SDL_JoystickID id) {
             SDL_JoystickClose(d.joystick);
         }
         d = device{};
-        pc::joystick_connect(static_cast<int>(i) + 1, false);
         // A device that found no place when it came takes the free one.
         for (int k = 0; k < SDL_NumJoysticks(); ++k) {
             if (SDL_JoystickGetDeviceInstanceID(k) != id) {
@@ -100,33 +109,48 @@ void sdl_joysticks::remove(SDL_JoystickID id) {
     }
 }
 
-void sdl_joysticks::update() {
+sticks_state sdl_joysticks::state() const {
+    sticks_state out;
     for (std::size_t i = 0; i < sticks_.size(); ++i) {
         const device& d = sticks_[i];
+        stick_state& s = out[i];
         if (d.id < 0) {
             continue;
         }
-        int stick = static_cast<int>(i) + 1;
-        double x = 0.0;
-        double y = 0.0;
-        bool first = false;
-        bool second = false;
+        s.connected = true;
         if (d.controller != nullptr) {
-            x = position(SDL_GameControllerGetAxis(d.controller, SDL_CONTROLLER_AXIS_LEFTX));
-            y = position(SDL_GameControllerGetAxis(d.controller, SDL_CONTROLLER_AXIS_LEFTY));
-            first = SDL_GameControllerGetButton(d.controller, SDL_CONTROLLER_BUTTON_A) != 0;
-            second = SDL_GameControllerGetButton(d.controller, SDL_CONTROLLER_BUTTON_B) != 0;
+            s.x = position(SDL_GameControllerGetAxis(d.controller, SDL_CONTROLLER_AXIS_LEFTX));
+            s.y = position(SDL_GameControllerGetAxis(d.controller, SDL_CONTROLLER_AXIS_LEFTY));
+            s.buttons[0] = SDL_GameControllerGetButton(d.controller, SDL_CONTROLLER_BUTTON_A) != 0;
+            s.buttons[1] = SDL_GameControllerGetButton(d.controller, SDL_CONTROLLER_BUTTON_B) != 0;
         } else {
             int axes = SDL_JoystickNumAxes(d.joystick);
-            x = axes > 0 ? position(SDL_JoystickGetAxis(d.joystick, 0)) : 0.0;
-            y = axes > 1 ? position(SDL_JoystickGetAxis(d.joystick, 1)) : 0.0;
             int buttons = SDL_JoystickNumButtons(d.joystick);
-            first = buttons > 0 && SDL_JoystickGetButton(d.joystick, 0) != 0;
-            second = buttons > 1 && SDL_JoystickGetButton(d.joystick, 1) != 0;
+            s.x = axes > 0 ? position(SDL_JoystickGetAxis(d.joystick, 0)) : 0.0;
+            s.y = axes > 1 ? position(SDL_JoystickGetAxis(d.joystick, 1)) : 0.0;
+            s.buttons[0] = buttons > 0 && SDL_JoystickGetButton(d.joystick, 0) != 0;
+            s.buttons[1] = buttons > 1 && SDL_JoystickGetButton(d.joystick, 1) != 0;
         }
-        pc::joystick_axes(stick, x, y);
-        pc::joystick_button(stick, 1, first);
-        pc::joystick_button(stick, 2, second);
+    }
+    return out;
+}
+
+void apply_sticks(const sticks_state& now, sticks_state& applied) {
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const stick_state& s = now[i];
+        if (s == applied[i]) {
+            continue;
+        }
+        int stick = static_cast<int>(i) + 1;
+        if (s.connected != applied[i].connected) {
+            pc::joystick_connect(stick, s.connected);
+        }
+        if (s.connected) {
+            pc::joystick_axes(stick, s.x, s.y);
+            pc::joystick_button(stick, 1, s.buttons[0]);
+            pc::joystick_button(stick, 2, s.buttons[1]);
+        }
+        applied[i] = s;
     }
 }
 

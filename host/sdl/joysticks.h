@@ -2,14 +2,26 @@
 // The SDL joysticks and game controllers behind the emulated game port. The
 // first device plugged in is stick 1 (A), the second stick 2 (B); devices
 // come and go while the program runs, and a stick whose device is pulled
-// out reads as absent until another takes its place. The window host hands
-// every SDL event to handle() and calls update() after each batch.
+// out reads as absent until another takes its place.
+//
+// sdl_joysticks lives where SDL's events are pumped (the window's display
+// thread): it is handed every event and read for the sticks' state, which
+// the program's thread then puts on the game port with apply_sticks.
 
 #include <SDL.h>
 
 #include <array>
 
 namespace host {
+
+struct stick_state {
+    bool connected = false;
+    double x = 0.0;  // -1.0 left .. 1.0 right
+    double y = 0.0;  // -1.0 up .. 1.0 down
+    std::array<bool, 2> buttons{};
+    bool operator==(const stick_state&) const = default;
+};
+using sticks_state = std::array<stick_state, 2>;
 
 class sdl_joysticks {
   public:
@@ -19,12 +31,14 @@ class sdl_joysticks {
     ~sdl_joysticks();
 
     // Starts SDL's joystick and game controller subsystems; the devices
-    // already present arrive as added events. False when SDL cannot, in
-    // which case the machine simply has no sticks.
+    // already present arrive as added events. False when SDL cannot, and
+    // then the machine simply has no sticks.
     bool open();
+    // Lets go of the devices and of SDL's subsystems; before SDL_Quit.
+    void close();
     void handle(const SDL_Event& e);
-    // Positions and buttons of the open devices to the game port.
-    void update();
+    // Where the open devices are now.
+    sticks_state state() const;
 
   private:
     struct device {
@@ -39,5 +53,10 @@ class sdl_joysticks {
     std::array<device, 2> sticks_{};
     bool open_ = false;
 };
+
+// On the program's thread: the sticks that changed since `applied` to the
+// game port, and `applied` brought up to date. A stick SDL never had is left
+// alone, so a scripted stick keeps its place.
+void apply_sticks(const sticks_state& now, sticks_state& applied);
 
 }  // namespace host

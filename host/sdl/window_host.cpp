@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host/screenshot.h"
+#include "host/sdl/joysticks.h"
 #include "host/sdl/scancodes.h"
 #include "host/window.h"
 
@@ -48,6 +49,8 @@ struct mailbox {
     bool screenshot_requested = false;
     bool paused = false;
     bool want_picture = true;
+    sticks_state sticks;  // the joysticks, when sticks_changed
+    bool sticks_changed = false;
     // The pointer in the mouse driver's range, and the buttons held.
     bool mouse_moved = false;
     int mouse_x = 0;
@@ -83,8 +86,11 @@ class display {
     void take_picture();
     void draw();
     void show_title(bool paused);
+    void publish_sticks();
 
     mailbox& box_;
+    sdl_joysticks joysticks_;
+    sticks_state published_sticks_;
     window_options options_;
     std::string title_;
     SDL_Window* window_ = nullptr;
@@ -127,6 +133,8 @@ void display::run() {
         box_.opened = ok;
         box_.failed = !ok;
         box_.error = error;
+        box_.sticks = published_sticks_ = joysticks_.state();
+        box_.sticks_changed = true;
     }
     box_.changed.notify_all();
     if (!ok) {
@@ -144,6 +152,7 @@ void display::run() {
             while (SDL_PollEvent(&e)) {
                 handle(e);
             }
+            publish_sticks();
         }
         now = SDL_GetTicks64();
         if (now < next_refresh) {
@@ -242,11 +251,24 @@ bool display::open(std::string& error) {
         refresh_interval_ms_ = std::max(1, 1000 / mode.refresh_rate);
     }
     SDL_StopTextInput();
+    joysticks_.open();
     draw();
     return true;
 }
 
+void display::publish_sticks() {
+    sticks_state now = joysticks_.state();
+    if (now == published_sticks_) {
+        return;
+    }
+    published_sticks_ = now;
+    std::lock_guard<std::mutex> hold(box_.lock);
+    box_.sticks = now;
+    box_.sticks_changed = true;
+}
+
 void display::close() {
+    joysticks_.close();
     if (sharp_ != nullptr) {
         SDL_DestroyTexture(sharp_);
     }
@@ -271,6 +293,7 @@ void display::show_title(bool paused) {
 }
 
 void display::handle(const SDL_Event& e) {
+    joysticks_.handle(e);
     switch (e.type) {
         case SDL_QUIT: {
             std::lock_guard<std::mutex> hold(box_.lock);
@@ -553,6 +576,8 @@ class window_host final : public session {
     std::thread thread_;
     std::unique_ptr<pc::picture> spare_ = std::make_unique<pc::picture>();
     std::vector<uint8_t> keys_;
+    sticks_state sticks_;
+    sticks_state applied_sticks_;
 };
 
 window_host::~window_host() {
@@ -581,17 +606,24 @@ bool window_host::open(std::string& error) {
         thread_.join();
         return false;
     }
+    // The sticks plugged in at the start reach the game port at the first
+    // poll, after the machine has been powered on and before the program
+    // can look for them.
     return true;
 }
 
 void window_host::pump_window() {
-    bool close = false, screenshot = false, paused = false;
+    bool close = false, screenshot = false, paused = false, sticks = false;
     bool moved = false, clicked = false;
     int mouse_x = 0, mouse_y = 0;
     uint8_t buttons = 0;
     {
         std::lock_guard<std::mutex> hold(box_.lock);
         keys_.swap(box_.key_bytes);
+        if (std::exchange(box_.sticks_changed, false)) {
+            sticks_ = box_.sticks;
+            sticks = true;
+        }
         moved = std::exchange(box_.mouse_moved, false);
         mouse_x = box_.mouse_x;
         mouse_y = box_.mouse_y;
@@ -618,6 +650,9 @@ void window_host::pump_window() {
     if (!keys_.empty()) {
         pc::keyboard_bytes(keys_.data(), static_cast<int>(keys_.size()));
         keys_.clear();
+    }
+    if (sticks) {
+        apply_sticks(sticks_, applied_sticks_);
     }
     if (close) {
         begin_quit();

@@ -59,6 +59,11 @@ TEST_F(camera_test, defaults) {
                               static_cast<double>(light_source.y) * light_source.y +
                               static_cast<double>(light_source.z) * light_source.z);
     EXPECT_NEAR(length, 1.0, 1e-6);
+    // The clip rectangle starts as the whole screen.
+    EXPECT_EQ(poly_clip_min_x, 0);
+    EXPECT_EQ(poly_clip_min_y, 0);
+    EXPECT_EQ(poly_clip_max_x, 319);
+    EXPECT_EQ(poly_clip_max_y, 199);
 }
 
 TEST_F(camera_test, agrees_with_an_independent_library_for_every_case_code) {

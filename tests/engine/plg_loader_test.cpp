@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -116,6 +118,36 @@ TEST_F(plg_loader_test, the_format_cases_with_their_exact_messages) {
     }
 }
 
+// The files this process has open.
+int open_files() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(plg_loader_test, every_load_closes_its_file) {
+    const std::string files[] = {
+        "# no header\n",
+        "tri\n",
+        "big 25 0\n",
+        "tri 3 1\n0 0 0\n",
+        triangle_file("5 0 0 1 2"),
+        triangle_file("5 3 0 1"),
+        triangle_file("5 3 0 1 7"),
+        triangle_file("5 3 0 1 2"),
+    };
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text);
+        std::string path = write(text);
+        int before = open_files();
+        load(path);
+        EXPECT_EQ(open_files(), before);
+    }
+}
+
 TEST_F(plg_loader_test, a_missing_file_is_reported_and_the_object_left_untouched) {
     std::string path = dir.file("absent.plg");
     obj().num_vertices = 7;
@@ -204,6 +236,15 @@ TEST_F(plg_loader_test, radius_is_the_farthest_vertex) {
     ASSERT_EQ(load_text("r 0 0\n").status, 1);
     EXPECT_EQ(obj().radius, 0.0f);
     EXPECT_EQ(obj().num_vertices, 0);
+
+    // The result comes back through the one shared scalar.
+    obj().num_vertices = 1;
+    obj().vertices_local[0] = {0, 6, 8, 1};
+    scalar_result = -1.0f;
+    float* result = compute_object_radius(&obj());
+    EXPECT_EQ(result, &scalar_result);
+    EXPECT_EQ(*result, 10.0f);
+    EXPECT_EQ(obj().radius, 10.0f);
 }
 
 TEST_F(plg_loader_test, ids_count_every_load_past_its_header) {
@@ -344,6 +385,29 @@ TEST_F(plg_loader_test, polygons_without_a_normal_get_normal_length_0) {
                 EXPECT_EQ(p.vertex_list[i], e.padded[i]) << i;
             }
         }
+    }
+}
+
+TEST_F(plg_loader_test, polygons_without_a_normal_load_without_a_division_by_zero_or_overflow) {
+    // Where floating-point exceptions trap, 15 over a zero length, or over
+    // a length so small that the quotient is beyond a float, stops the
+    // program; neither may be formed at all.
+    const char* files[] = {
+        "flat 3 1\n0 0 0\n1 0 0\n2 0 0\n0x1010 3 0 1 2\n",
+        "dot 1 1\n5 5 5\n0x1010 1 0\n",
+        "tiny 3 1\n0 0 0\n1e-22 0 0\n0 1e-22 0\n0x1010 3 0 1 2\n",
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        std::string path = write(text);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        int16_t status = load_plg_object(&obj(), path.c_str(), 1.0f);
+        bool divided_by_zero = std::fetestexcept(FE_DIVBYZERO) != 0;
+        bool overflowed = std::fetestexcept(FE_OVERFLOW) != 0;
+        ASSERT_EQ(status, 1);
+        EXPECT_FALSE(divided_by_zero);
+        EXPECT_FALSE(overflowed);
+        EXPECT_EQ(obj().polys[0].normal_length, 0.0f);
     }
 }
 

@@ -155,4 +155,16 @@ TEST_F(double_buffer_test, delete_gives_the_memory_back) {
     EXPECT_EQ(far_heap_free_bytes(), free_before);
 }
 
+TEST_F(double_buffer_test, a_second_delete_leaves_the_next_owner_of_the_memory_alone) {
+    ASSERT_EQ(create_double_buffer(200), 1);
+    delete_double_buffer();
+    // The released memory goes to a picture; double_buffer still names it.
+    far_ptr picture = far_alloc(64000);
+    ASSERT_EQ(picture, double_buffer);
+    delete_double_buffer();
+    EXPECT_EQ(far_block_of(picture).bytes, 64000u);
+    far_ptr next = far_alloc(64000);
+    EXPECT_FALSE(next == picture);
+}
+
 }  // namespace

@@ -3,6 +3,12 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +19,23 @@
 #include "tests/host/run.h"
 
 namespace {
+
+// Whether the process has its own SIGINT handler yet (the host installs one
+// before the program starts); waits a while for it.
+bool catches_sigint(int pid) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        std::string status = test::read_text("/proc/" + std::to_string(pid) + "/status");
+        auto at = status.find("SigCgt:");
+        if (at != std::string::npos) {
+            unsigned long long mask = std::stoull(status.substr(at + 7), nullptr, 16);
+            if (mask & (1ull << (SIGINT - 1))) {
+                return true;
+            }
+        }
+        usleep(10'000);
+    }
+    return false;
+}
 
 class headless : public ::testing::Test {
   protected:
@@ -159,6 +182,80 @@ TEST_F(headless, a_recording_holds_every_frame_shown) {
     const GifColorType& c = gif->SColorMap->Colors[1];
     EXPECT_EQ((std::array<int, 3>{c.Red, c.Green, c.Blue}), (std::array<int, 3>{255, 0, 85}));
     DGifCloseFile(gif, &code);
+}
+
+TEST_F(headless, ctrl_c_holds_esc_until_the_program_ends_and_a_second_ends_it_at_once) {
+    for (bool deaf : {false, true}) {
+        SCOPED_TRACE(deaf ? "a program deaf to Esc" : "a program that ends on Esc");
+        if (deaf) {
+            test::write_text(dir + "/deaf", "");
+        }
+        test::process p = test::start({PROBE_PATH, "--headless"}, dir);
+        ASSERT_TRUE(catches_sigint(p.pid));
+        kill(p.pid, SIGINT);
+        if (deaf) {
+            usleep(300'000);
+            kill(p.pid, SIGINT);
+        }
+        auto r = test::finish(p);
+        if (deaf) {
+            EXPECT_EQ(r.status, 128 + SIGINT);
+        } else {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out.rfind("key 01\n", 0), 0u) << r.out;
+            EXPECT_EQ(r.out.find("gave up"), std::string::npos) << r.out;
+        }
+    }
+}
+
+// The probe on a terminal of its own (a pseudo-terminal): raw while it
+// runs, as before once it has ended, whichever way it ends.
+TEST_F(headless, the_terminal_is_put_back_however_the_program_ends) {
+    test::write_text(dir + "/keys.txt", "300000 tap esc\n");
+    for (bool interrupted : {false, true}) {
+        SCOPED_TRACE(interrupted ? "ended by a second Ctrl+C" : "ended by Esc");
+        if (interrupted) {
+            test::write_text(dir + "/deaf", "");
+        }
+        int terminal = -1;
+        pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (chdir(dir.c_str()) == 0) {
+                execl(PROBE_PATH, PROBE_PATH, "--headless", "--script", "keys.txt",
+                      static_cast<char*>(nullptr));
+            }
+            _exit(127);
+        }
+        auto settings = [&] {
+            termios t{};
+            tcgetattr(terminal, &t);
+            return t.c_lflag & (ICANON | ECHO);
+        };
+        bool raw = false;
+        for (int tries = 0; tries < 1000 && !raw; ++tries) {
+            raw = settings() == 0;
+            usleep(10'000);
+        }
+        EXPECT_TRUE(raw);
+        if (interrupted) {
+            ASSERT_TRUE(catches_sigint(child));
+            kill(child, SIGINT);
+            usleep(200'000);
+            kill(child, SIGINT);
+        }
+        int status = 0;
+        char drain[4096];
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            pollfd p{terminal, POLLIN, 0};
+            if (poll(&p, 1, 10) > 0 && read(terminal, drain, sizeof drain) <= 0) {
+                usleep(10'000);
+            }
+        }
+        EXPECT_EQ(settings(), static_cast<tcflag_t>(ICANON | ECHO));
+        EXPECT_EQ(WIFSIGNALED(status), interrupted);
+        close(terminal);
+    }
 }
 
 }  // namespace

@@ -44,14 +44,20 @@ void key_routine() {
     outp(pic_command, end_of_interrupt);
 }
 
+bool file_here(const char* name) {
+    std::FILE* f = std::fopen(name, "r");
+    if (f != nullptr) {
+        std::fclose(f);
+    }
+    return f != nullptr;
+}
+
 // With a file "ask" in its directory, the probe first reads a line from
 // the console, as a start-up prompt does.
 void answer_prompt() {
-    std::FILE* ask = std::fopen("ask", "r");
-    if (ask == nullptr) {
+    if (!file_here("ask")) {
         return;
     }
-    std::fclose(ask);
     std::string line;
     for (;;) {
         cpu_regs regs;
@@ -68,6 +74,8 @@ void answer_prompt() {
 
 int probe_main() {
     answer_prompt();
+    // With a file "deaf", Esc does not end the probe: only being killed does.
+    bool deaf = file_here("deaf");
     set_video_mode(video_mode_320x200x256);
     outp(dac_write_index, 1);
     outp(dac_data, 63);
@@ -102,7 +110,7 @@ int probe_main() {
             }
             std::size_t key = (code & 0x7fu) | (prefix ? 0x80u : 0u);
             down[key] = (code & 0x80) == 0;
-            esc = esc || code == 0x01;
+            esc = esc || (code == 0x01 && !deaf);
             prefix = false;
         }
         poke_byte(far_add(frame, frames % 64000), 2);

@@ -78,9 +78,11 @@ TEST(script, a_bad_line_is_named_with_what_was_expected) {
         {"-5 tap esc\n", 1, "expected a frame count"},
         {"99999999999 tap esc\n", 1, "expected a frame count"},
         {"10\n", 1,
-         "expected an action after the frame count: down, up, tap, type, screenshot, mouse or "
+         "expected an action after the frame count: down, up, tap, type, screenshot, joy, "
+         "button, mouse or mouse-button"},
+        {"\n\n10 jump\n", 3,
+         "unknown action 'jump'; expected down, up, tap, type, screenshot, joy, button, mouse or "
          "mouse-button"},
-        {"\n\n10 jump\n", 3, "unknown action 'jump'; expected down, up, tap, type, screenshot"},
         {"10 down\n", 1, "down expects a key name such as esc"},
         {"10 tap escape2\n", 1, "unknown key 'escape2'; expected a key name such as esc"},
         {"10 up 0x80\n", 1, "unknown key '0x80'"},
@@ -97,6 +99,66 @@ TEST(script, a_bad_line_is_named_with_what_was_expected) {
         {"10 mouse-button 4 down\n", 1,
          "mouse-button expects a button 1..3 (left, right, middle) and down or up, not '4 down'"},
         {"10 mouse-button 1 pressed\n", 1, "mouse-button expects a button 1..3"},
+    };
+    for (const bad_line& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto r = host::parse_script(c.script);
+        EXPECT_EQ(r.error_line, c.line);
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+        EXPECT_TRUE(r.events.empty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(script, sticks_move_and_their_buttons_go_down_and_up) {
+    auto r = host::parse_script(
+        "40 joy 1 -1.0 0.0   # stick 1 to the far left\n"
+        "0  joy 2 0.25 1\n"
+        "45 button 1 1 tap\n"
+        "50 button 2 2 down\n"
+        "60 button 2 2 up\n");
+    ASSERT_EQ(r.error_line, 0) << r.error;
+    ASSERT_EQ(r.events.size(), 6u);
+    const struct {
+        uint32_t frame;
+        event_kind kind;
+        int stick;
+        int button;
+        double x, y;
+    } expected[] = {
+        {0, event_kind::joy, 2, 0, 0.25, 1.0},     {40, event_kind::joy, 1, 0, -1.0, 0.0},
+        {45, event_kind::button_down, 1, 1, 0, 0}, {46, event_kind::button_up, 1, 1, 0, 0},
+        {50, event_kind::button_down, 2, 2, 0, 0}, {60, event_kind::button_up, 2, 2, 0, 0}};
+    for (std::size_t i = 0; i < r.events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.events[i].frame, expected[i].frame);
+        EXPECT_EQ(r.events[i].kind, expected[i].kind);
+        EXPECT_EQ(r.events[i].stick, expected[i].stick);
+        EXPECT_EQ(r.events[i].button, expected[i].button);
+        EXPECT_EQ(r.events[i].x, expected[i].x);
+        EXPECT_EQ(r.events[i].y, expected[i].y);
+    }
+}
+
+TEST(script, a_bad_stick_line_says_what_was_expected) {
+    const char* joy = "joy expects a stick (1 or 2) and its x and y from -1.0 to 1.0";
+    const char* button = "button expects a stick (1 or 2), a button (1 or 2) and down, up or tap";
+    const bad_line cases[] = {
+        {"10 joy\n", 1, joy},
+        {"10 joy 3 0 0\n", 1, joy},
+        {"10 joy 1 -1.5 0\n", 1, joy},
+        {"10 joy 1 0 nan\n", 1, joy},
+        {"10 joy 1 0\n", 1, joy},
+        {"10 joy 1 0 0 0\n", 1, joy},
+        {"10 joy 1 left 0\n", 1, joy},
+        {"10 button 1 1\n", 1, button},
+        {"10 button 0 1 down\n", 1, button},
+        {"10 button 1 3 down\n", 1, button},
+        {"10 button 1 1 press\n", 1, button},
+        {"4294967295 button 1 1 tap\n", 1, "tap needs a frame before the last one"},
     };
     for (const bad_line& c : cases) {
         SCOPED_TRACE(c.script);

@@ -30,6 +30,7 @@ uint8_t buttons_at_port() {
 class sdl_joysticks_test : public ::testing::Test {
   protected:
     host::sdl_joysticks sticks;
+    host::sticks_state applied;
     void SetUp() override {
         pc::power_on();
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -50,7 +51,7 @@ class sdl_joysticks_test : public ::testing::Test {
         while (SDL_PollEvent(&e)) {
             sticks.handle(e);
         }
-        sticks.update();
+        host::apply_sticks(sticks.state(), applied);
     }
     // A virtual device of `type`, with two axes and two buttons; its index.
     int attach(SDL_JoystickType type) {

@@ -118,7 +118,9 @@ class window : public ::testing::Test {
     std::string open(const std::string& program, const std::string& title,
                      std::vector<std::string> options = {}) {
         options.insert(options.begin(), program);
-        running = test::start(options, dir, "", {x.environment()});
+        // Under the sanitizers: the display libraries SDL loads (D-Bus, Mesa)
+        // keep memory to the end of the process, which is theirs to keep.
+        running = test::start(options, dir, "", {x.environment(), "ASAN_OPTIONS=detect_leaks=0"});
         auto found = x.xdotool({"search", "--sync", "--name", "^" + title + "$"});
         std::string id = found.out.substr(0, found.out.find('\n'));
         if (!id.empty()) {
@@ -162,6 +164,24 @@ TEST_F(window, ctrl_f5_saves_a_screenshot_and_never_reaches_the_program) {
     EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
 }
 
+TEST_F(window, the_other_hotkeys_never_reach_the_program_either) {
+    std::string id = open(PROBE_PATH, "probe");
+    ASSERT_FALSE(id.empty());
+    // Full screen on and off, pause and go on.
+    for (const char* keys : {"alt+Return", "alt+Return", "alt+Pause", "alt+Pause"}) {
+        x.xdotool({"key", keys});
+    }
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Alt (38h, B8h) is the program's, Enter (1Ch) and Pause (E1h ...) the hotkeys'.
+    EXPECT_NE(r.out.find("key 38\nkey b8\n"), std::string::npos) << r.out;
+    for (const char* code : {"key 1c", "key 9c", "key e1", "key 45", "key c5"}) {
+        EXPECT_EQ(r.out.find(code), std::string::npos) << code << "\n" << r.out;
+    }
+    EXPECT_NE(r.out.find("key 01\n"), std::string::npos) << r.out;
+}
+
 TEST_F(window, a_key_held_when_the_focus_goes_is_released) {
     std::string id = open(PROBE_PATH, "probe");
     ASSERT_FALSE(id.empty());
@@ -177,6 +197,27 @@ TEST_F(window, a_key_held_when_the_focus_goes_is_released) {
     EXPECT_NE(r.out.find("key e0\nkey 4b\nkey e0\nkey cb\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("held:"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("e04b"), std::string::npos) << r.out;  // not still held
+}
+
+TEST_F(window, a_key_held_down_repeats_as_make_codes) {
+    std::string id = open(PROBE_PATH, "probe");
+    ASSERT_FALSE(id.empty());
+    x.xdotool({"keydown", "Left"});
+    // Past the X server's auto-repeat delay (660 ms) by a good margin.
+    usleep(1'500'000);
+    x.xdotool({"keyup", "Left"});
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::size_t makes = 0, breaks = 0;
+    for (std::size_t at = 0; (at = r.out.find("key e0\nkey 4b\n", at)) != std::string::npos; ++at) {
+        ++makes;
+    }
+    for (std::size_t at = 0; (at = r.out.find("key e0\nkey cb\n", at)) != std::string::npos; ++at) {
+        ++breaks;
+    }
+    EXPECT_GE(makes, 2u) << r.out;
+    EXPECT_EQ(breaks, 1u) << r.out;
 }
 
 TEST_F(window, closing_the_window_ends_the_program_as_esc_does) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/machine.h"
 #include "platform/vga.h"
 
@@ -81,6 +83,70 @@ TEST_F(memory_test, copy_between_memory_and_video) {
     far_ptr back = far_alloc(16);
     far_copy(back, far_ptr{0xa000, 100}, 16);
     EXPECT_EQ(peek_byte(far_add(back, 15)), 3);
+}
+
+TEST_F(memory_test, a_full_frame_copied_into_video_memory_is_one_frame_shown_from_any_source) {
+    pc::vga().seq[pc::seq_memory_mode] = 0x0e;
+    far_ptr block = far_alloc(65535);
+    struct source_case {
+        const char* what;
+        far_ptr source;
+        uint32_t bytes;
+        uint32_t frames;
+    };
+    const source_case cases[] = {
+        {"ordinary memory", block, 64000, 1},
+        {"ordinary memory, wrapping its segment", far_add(block, 0x8000), 64000, 1},
+        {"video memory", far_ptr{0xa000, 0x8000}, 64000, 1},
+        {"less than a frame from video memory", far_ptr{0xa000, 0x8000}, 63999, 0},
+    };
+    for (const source_case& c : cases) {
+        uint32_t before = pc::frames_shown();
+        far_copy(far_ptr{0xa000, 0}, c.source, c.bytes);
+        EXPECT_EQ(pc::frames_shown() - before, c.frames) << c.what;
+    }
+}
+
+TEST_F(memory_test, an_overlapping_copy_ascends_like_a_string_move) {
+    // The result a byte at a time is the reference; the memory from 1000:0000
+    // holds a pattern so that every byte read again is seen.
+    struct copy_case {
+        const char* what;
+        far_ptr destination;
+        far_ptr source;
+        uint32_t bytes;
+    };
+    const copy_case cases[] = {
+        {"two bytes above, same segment", {0x1000, 102}, {0x1000, 100}, 300},
+        {"two bytes above, through the segment below", {0x0fff, 16 + 102}, {0x1000, 100}, 300},
+        {"two bytes below", {0x1000, 98}, {0x1000, 100}, 300},
+        {"wrapping round onto the source below", {0x1040, 0xfff0}, {0x1000, 924}, 200},
+        {"the source wrapping under the destination", {0x1040, 6}, {0x1040, 0xfffc}, 100},
+    };
+    auto fresh_memory = [] {
+        pc::power_on();
+        for (uint32_t i = 0; i < 0x20000; ++i) {
+            poke_byte(
+                far_ptr{static_cast<uint16_t>(0x1000 + (i >> 4)), static_cast<uint16_t>(i & 15)},
+                static_cast<uint8_t>(i * 7 + 1));
+        }
+    };
+    auto memory_now = [] {
+        std::vector<uint8_t> bytes(0x20000);
+        far_read(bytes.data(), far_ptr{0x1000, 0}, 0x10000);
+        far_read(bytes.data() + 0x10000, far_ptr{0x2000, 0}, 0x10000);
+        return bytes;
+    };
+    for (const copy_case& c : cases) {
+        fresh_memory();
+        for (uint32_t i = 0; i < c.bytes; ++i) {
+            poke_byte(far_add(c.destination, i), peek_byte(far_add(c.source, i)));
+        }
+        std::vector<uint8_t> expected = memory_now();
+        fresh_memory();
+        far_copy(c.destination, c.source, c.bytes);
+        EXPECT_TRUE(memory_now() == expected) << c.what;
+    }
 }
 
 TEST_F(memory_test, far_block_of_names_the_block_and_the_bytes_asked_for) {

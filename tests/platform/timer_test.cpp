@@ -63,6 +63,25 @@ TEST_F(timer_test, a_count_is_loaded_only_when_its_high_byte_arrives) {
     EXPECT_EQ(peek_dword(tick_counter), 100u);
 }
 
+TEST_F(timer_test, the_tick_count_starts_again_each_midnight_however_long_between_reads) {
+    struct day_case {
+        uint16_t count;
+        uint64_t ns;
+        uint32_t ticks;
+    };
+    const day_case cases[] = {
+        {0, 3600'000'000'000, 65543},                           // an hour
+        {0, 49 * 3600'000'000'000ull, 3211628 - 2 * 0x1800b0},  // 49 hours
+        {1, 3'000'000'000, 3 * 1193182 - 2 * 0x1800b0},         // 2.3 days of the fastest rate
+    };
+    for (const day_case& c : cases) {
+        load_counter_0(c.count);
+        pc::set_bios_ticks(0);
+        host.now += c.ns;
+        EXPECT_EQ(peek_dword(tick_counter), c.ticks) << c.ns;
+    }
+}
+
 TEST_F(timer_test, a_latched_count_reads_back_low_byte_then_high_byte) {
     load_counter_0(1000);
     host.now += 100'000;  // 119.3 counts of the 1.193182 MHz clock
