@@ -9,69 +9,104 @@
 #endif
 
 #include "engine/clip_rect.h"
+#include "engine/fixed_rows.h"
 #include "engine/span_store.h"
 #include "graphics/frame.h"
 #include "platform/memory.h"
 
-// On x86-64 the half is built twice, with the plain instruction set and
-// with 32-byte stores, and the loader picks the one the processor runs:
-// long spans cost a store per 32 bytes instead of per 16.
+// On x86-64 the drawing functions are built twice, with the plain
+// instruction set and with 32-byte stores, and the loader picks the one the
+// processor runs: long spans cost a store per 32 bytes instead of per 16.
 #if defined(__x86_64__)
 #define WIDE_STORES [[gnu::target_clones("avx2", "default")]]
 #else
-#define WIDE_STORES [[gnu::noinline]]
+#define WIDE_STORES
 #endif
 
 namespace {
 
 // This is the innermost code of every frame. A row costs a dozen or two
 // instructions, about what a call with its saved registers costs, so the
-// helpers are inlined into the half and the entry points.
+// common path of a triangle, from its corners to its last row, is one
+// function with no call in it.
 
 constexpr int row_bytes = 320;
 constexpr int last_column = row_bytes - 1;
+constexpr int64_t row_step = int64_t{row_bytes} << 16;
 
-// What a call draws into: the pixels of the double buffer, the clip
-// rectangle cut to the buffer's frame, and the colour.
+// What a call draws into: the pixels of the double buffer and the clip
+// rectangle cut to the buffer's frame.
 struct canvas {
     uint8_t* pixels;
     int min_x;
     int min_y;
     int max_x;
     int max_y;
-    uint8_t color;
 };
 
 // The clip rectangle's columns cut to the 320 columns of a row; false when
 // none is left.
-[[gnu::always_inline]] inline bool clip_columns(canvas& k) {
+bool clip_columns(canvas& k) {
     k.min_x = std::max<int>(poly_clip_min_x, 0);
     k.max_x = std::min<int>(poly_clip_max_x, last_column);
     return k.min_x <= k.max_x;
 }
 
-// The double buffer and the clip rectangle of this call; false when nothing
-// can be drawn. The lines are those of double_buffer_height that fit in the
-// buffer's segment.
-[[gnu::always_inline]] inline bool find_canvas(canvas& k, int16_t color) {
+// The canvas as worked out last, with the globals it was worked out from.
+// The demos never change the globals, so a frame's triangles look them up
+// once; a host address from far_span depends on nothing but the far address
+// and the length. It starts as the answer for no buffer: nothing to draw.
+struct canvas_memo {
+    far_ptr buffer;
+    int16_t height;
+    int16_t clip_min_x;
+    int16_t clip_min_y;
+    int16_t clip_max_x;
+    int16_t clip_max_y;
+    bool drawable;
+    canvas k;
+};
+
+canvas_memo memo{far_null, 0, 0, 0, 0, 0, false, {}};
+
+// The lines are those of double_buffer_height that fit in the buffer's
+// segment.
+[[gnu::noinline]] void work_out_canvas() {
+    memo.buffer = double_buffer;
+    memo.height = double_buffer_height;
+    memo.clip_min_x = poly_clip_min_x;
+    memo.clip_min_y = poly_clip_min_y;
+    memo.clip_max_x = poly_clip_max_x;
+    memo.clip_max_y = poly_clip_max_y;
+    memo.drawable = false;
+    canvas& k = memo.k;
     if (far_is_null(double_buffer) || !clip_columns(k)) {
-        return false;
+        return;
     }
     int lines = std::min<int>(double_buffer_height, (0x10000 - double_buffer.offset) / row_bytes);
     k.min_y = std::max<int>(poly_clip_min_y, 0);
     k.max_y = std::min<int>(poly_clip_max_y, lines - 1);
     if (k.min_y > k.max_y) {
-        return false;
+        return;
     }
     k.pixels = far_span(double_buffer, static_cast<uint32_t>(lines * row_bytes));
-    k.color = static_cast<uint8_t>(color);
-    return k.pixels != nullptr;
+    memo.drawable = k.pixels != nullptr;
 }
 
-// value * 65536 to the nearest integer, ties to even, as a 32-bit value.
-// The product is exact in float.
-[[gnu::always_inline]] inline int32_t to_fixed(float value) {
-    float scaled = value * 65536.0f;
+// The double buffer and the clip rectangle of this call; null when nothing
+// can be drawn.
+[[gnu::always_inline]] inline const canvas* find_canvas() {
+    if (!(double_buffer == memo.buffer && double_buffer_height == memo.height &&
+          poly_clip_min_x == memo.clip_min_x && poly_clip_min_y == memo.clip_min_y &&
+          poly_clip_max_x == memo.clip_max_x && poly_clip_max_y == memo.clip_max_y)) {
+        work_out_canvas();
+    }
+    return memo.drawable ? &memo.k : nullptr;
+}
+
+// A value already scaled by 65536 to the nearest integer, ties to even, as
+// a 32-bit value.
+[[gnu::always_inline]] inline int32_t to_fixed_scaled(float scaled) {
 #if defined(__SSE2__)
     // The conversion rounds in the current mode, to nearest with ties to
     // even (nothing here changes it), and gives INT32_MIN when out of range.
@@ -85,6 +120,12 @@ struct canvas {
     }
     return static_cast<int32_t>(std::nearbyint(scaled));
 #endif
+}
+
+// value * 65536 to the nearest integer, ties to even. The product is exact
+// in float.
+[[gnu::always_inline]] inline int32_t to_fixed(float value) {
+    return to_fixed_scaled(value * 65536.0f);
 }
 
 // Truncation toward zero, saturated well outside any 16-bit coordinate so
@@ -101,16 +142,19 @@ int truncate_edge(float x) {
 
 // The fixed-point rows from `row` with every span end held inside the clip
 // columns. The sums wrap in 32 bits, as the original's additions did.
-void fill_rows_fixed_clamped(const canvas& k, uint8_t* row, int rows, int32_t x_left,
-                             int32_t x_right, int32_t step_left, int32_t step_right) {
-    span_pattern color = make_span_pattern(k.color);
+[[gnu::noinline]] void fill_rows_fixed_clamped(const canvas& k, uint8_t* row, int rows,
+                                               int32_t x_left, int32_t x_right, int32_t step_left,
+                                               int32_t step_right, uint8_t color) {
+    span_pattern c = make_span_pattern(color);
+    int min_x = k.min_x;
+    int max_x = k.max_x;
     uint32_t left = static_cast<uint32_t>(x_left);
     uint32_t right = static_cast<uint32_t>(x_right);
     for (int i = 0; i < rows; ++i) {
-        int l = std::max(static_cast<int32_t>(left) >> 16, k.min_x);
-        int r = std::min(static_cast<int32_t>(right) >> 16, k.max_x);
+        int l = std::max(static_cast<int32_t>(left) >> 16, min_x);
+        int r = std::min(static_cast<int32_t>(right) >> 16, max_x);
         if (l <= r) {
-            store_span(row, l, r, color);
+            store_span(row, l, r, c);
         }
         left += static_cast<uint32_t>(step_left);
         right += static_cast<uint32_t>(step_right);
@@ -118,33 +162,21 @@ void fill_rows_fixed_clamped(const canvas& k, uint8_t* row, int rows, int32_t x_
     }
 }
 
-// Rows whose spans all lie inside the clip columns. The edges are 16.16
-// byte offsets from `pixels`, the row's offset and the edge's x together,
-// so one shift gives a span end's address and each step, which takes in
-// the 320 bytes of a row, moves an edge a row down. A span end moves less
-// than a row, so the left edge grows every row and meets `end` exactly.
 [[gnu::always_inline]] inline void fill_rows_exact(uint8_t* pixels, int64_t left, int64_t right,
                                                    int64_t step_left, int64_t step_right,
                                                    int64_t end, uint8_t color) {
-    span_pattern c = make_span_pattern(color);
-    do {
-        store_span(pixels, left >> 16, right >> 16, c);
-        left += step_left;
-        right += step_right;
-    } while (left != end);
+    if (step_right >= step_left) {
+        fill_rows_widening(pixels, left, right, step_left, step_right, end, color);
+    } else {
+        fill_rows_narrowing(pixels, left, right, step_left, step_right, end, color);
+    }
 }
 
-// The fixed-point loop over rows first..first + rows - 1 from 16.16 edges
-// x_left and x_right. Accumulating steps that were rounded once can put a
-// left end one pixel left of the exact edge, so the ends must be held
-// inside the clip columns. Both edges are linear in the row: when the first
-// and last rows are inside and in order, every row is, and the rows run
-// without a test; otherwise each end is clamped. `first_inside` tells that
-// the first row is known to be.
-[[gnu::always_inline]] inline void fill_rows_fixed(const canvas& k, int first, int rows,
-                                                   int32_t x_left, int32_t x_right,
-                                                   int32_t step_left, int32_t step_right,
-                                                   bool first_inside) {
+// Whether the ends of rows first..first + rows - 1, from 16.16 edges x_left
+// and x_right on the first, lie inside the clip columns and in order. Both
+// edges are linear in the row, so the first and the last row tell.
+bool rows_inside(const canvas& k, int rows, int32_t x_left, int32_t x_right, int32_t step_left,
+                 int32_t step_right, bool first_inside) {
     int64_t last_left = x_left + int64_t{rows - 1} * step_left;
     int64_t last_right = x_right + int64_t{rows - 1} * step_right;
     bool inside =
@@ -153,38 +185,56 @@ void fill_rows_fixed_clamped(const canvas& k, uint8_t* row, int rows, int32_t x_
         inside =
             inside && x_left <= x_right && (x_left >> 16) >= k.min_x && (x_right >> 16) <= k.max_x;
     }
-    if (!inside) {
-        fill_rows_fixed_clamped(k, k.pixels + first * row_bytes, rows, x_left, x_right, step_left,
-                                step_right);
+    return inside;
+}
+
+// The fixed-point loop over rows first..first + rows - 1 from 16.16 edges
+// x_left and x_right. Accumulating steps that were rounded once can put a
+// left end one pixel left of the exact edge, so unless the rows are known
+// to be inside, the ends are clamped to the clip columns when any would
+// leave them.
+[[gnu::always_inline]] inline void fill_rows_fixed(const canvas& k, int first, int rows,
+                                                   int32_t x_left, int32_t x_right,
+                                                   int32_t step_left, int32_t step_right,
+                                                   bool known_inside, bool first_inside,
+                                                   uint8_t color) {
+    uint8_t* pixels = k.pixels;
+    if (!known_inside &&
+        !rows_inside(k, rows, x_left, x_right, step_left, step_right, first_inside)) {
+        fill_rows_fixed_clamped(k, pixels + first * row_bytes, rows, x_left, x_right, step_left,
+                                step_right, color);
         return;
     }
-    int64_t offset = int64_t{first} * row_bytes << 16;
-    int64_t row_left = step_left + (int64_t{row_bytes} << 16);
-    fill_rows_exact(k.pixels, x_left + offset, x_right + offset, row_left,
-                    step_right + (int64_t{row_bytes} << 16), x_left + offset + rows * row_left,
-                    k.color);
+    int64_t offset = int64_t{first * row_bytes} << 16;
+    int64_t left = x_left + offset;
+    int64_t row_left = step_left + row_step;
+    fill_rows_exact(pixels, left, x_right + offset, row_left, step_right + row_step,
+                    left + rows * row_left, color);
 }
 
 // The rows of a half that crosses a side of the clip rectangle: the edges
 // step in float and every span is clamped.
-void fill_rows_clamped(const canvas& k, int first, int last, float x_left, float x_right,
-                       float step_left, float step_right) {
-    span_pattern color = make_span_pattern(k.color);
+[[gnu::noinline]] void fill_rows_clamped(const canvas& k, int first, int last, float x_left,
+                                         float x_right, float step_left, float step_right,
+                                         uint8_t color) {
+    span_pattern c = make_span_pattern(color);
+    int min_x = k.min_x;
+    int max_x = k.max_x;
     uint8_t* row = k.pixels + first * row_bytes;
     for (int y = first; y <= last; ++y, row += row_bytes) {
         int l = truncate_edge(x_left);
         int r = truncate_edge(x_right);
         x_left += step_left;
         x_right += step_right;
-        if (l < k.min_x) {
-            l = k.min_x;
-            if (r < k.min_x) {
+        if (l < min_x) {
+            l = min_x;
+            if (r < min_x) {
                 continue;
             }
         }
-        if (r > k.max_x) {
-            r = k.max_x;
-            if (l > k.max_x) {
+        if (r > max_x) {
+            r = max_x;
+            if (l > max_x) {
                 continue;
             }
         }
@@ -192,36 +242,88 @@ void fill_rows_clamped(const canvas& k, int first, int last, float x_left, float
         // gap inside the frame; the test is a guard all the same, since a
         // crossed pair would make a span of nearly 4 GiB.
         if (l <= r) {
-            store_span(row, l, r, color);
+            store_span(row, l, r, c);
         }
     }
 }
 
-// A half triangle of rows y_top < y_bottom. Its left edge starts at
-// start_left, its right edge at start_right + 0.5, and they move by
-// step_left and step_right a row; `inside` tells that its three x values
-// all lie within the clip columns.
-WIDE_STORES void draw_half(const canvas& k, int y_top, int y_bottom, bool inside, int start_left,
-                           int start_right, float step_left, float step_right) {
-    int first = std::max(y_top, k.min_y);
-    int last = std::min(y_bottom, k.max_y);
+// A half whose first rows are cut off by the top of the clip rectangle, or
+// that crosses one of its sides (`inside` false): the edges are stepped to
+// the first row in float.
+[[gnu::noinline]] void draw_half_cut(const canvas& k, int y_top, int first, int last, bool inside,
+                                     int start_left, int start_right, float step_left,
+                                     float step_right, uint8_t color) {
+    float x_left = static_cast<float>(start_left);
+    float x_right = static_cast<float>(start_right) + 0.5f;
+    if (first > y_top) {
+        double d = first - y_top;
+        x_left = static_cast<float>(x_left + step_left * d);
+        x_right = static_cast<float>(x_right + step_right * d);
+    }
+    if (!inside) {
+        fill_rows_clamped(k, first, last, x_left, x_right, step_left, step_right, color);
+    } else if (last > first) {
+        fill_rows_fixed(k, first, last - first + 1, to_fixed(x_left), to_fixed(x_right),
+                        to_fixed(step_left), to_fixed(step_right), false, false, color);
+    }
+}
+
+// A half triangle: rows y_top < y_bottom, the left edge from start_left on
+// the first to end_left on the last, the right edge from start_right + 0.5
+// to end_right + 0.5, with start_left <= start_right and end_left <=
+// end_right. The half with the flat top has its corners on the first row
+// and one vertex on the last, the half with the flat bottom the other way
+// round.
+struct half {
+    int y_top;
+    int y_bottom;
+    int start_left;
+    int start_right;
+    int end_left;
+    int end_right;
+};
+
+// (x1, x2) the top corners on row y_top, x3 the bottom vertex on row
+// y_bottom.
+[[gnu::always_inline]] inline half flat_top(int x1, int x2, int y_top, int x3, int y_bottom) {
+    return {y_top, y_bottom, std::min(x1, x2), std::max(x1, x2), x3, x3};
+}
+
+// x1 the top vertex on row y_top, (x2, x3) the bottom corners on row
+// y_bottom.
+[[gnu::always_inline]] inline half flat_bottom(int x1, int y_top, int x2, int x3, int y_bottom) {
+    return {y_top, y_bottom, x1, x1, std::min(x2, x3), std::max(x2, x3)};
+}
+
+// (end - start) / h as 16.16 fixed point, to nearest with ties to even: the
+// step of an edge from x start to x end over h rows. Scaling the dividend
+// by 65536 scales the float quotient exactly, so this is the float step
+// converted as the fast loop converts it.
+[[gnu::always_inline]] inline int32_t fixed_step(int start, int end, float h) {
+    return to_fixed_scaled(static_cast<float>((end - start) * 65536) / h);
+}
+
+// Any half: the top clip, the clip columns, the fixed-point or the clamping
+// loop.
+WIDE_STORES [[gnu::noinline]] void draw_half(const canvas& k, const half& t, uint8_t color) {
+    int first = std::max(t.y_top, k.min_y);
+    int last = std::min(t.y_bottom, k.max_y);
     if (last < first) {
         return;
     }
-    if (!inside || first > y_top) {
-        float x_left = static_cast<float>(start_left);
-        float x_right = static_cast<float>(start_right) + 0.5f;
-        if (first > y_top) {
-            double d = first - y_top;
-            x_left = static_cast<float>(x_left + step_left * d);
-            x_right = static_cast<float>(x_right + step_right * d);
-        }
-        if (!inside) {
-            fill_rows_clamped(k, first, last, x_left, x_right, step_left, step_right);
-        } else if (last > first) {
-            fill_rows_fixed(k, first, last - first + 1, to_fixed(x_left), to_fixed(x_right),
-                            to_fixed(step_left), to_fixed(step_right), false);
-        }
+    // A float quotient of two 16-bit integers is the double quotient
+    // rounded to float: it is never close enough to a halfway point between
+    // floats for the double rounding to matter.
+    float h = static_cast<float>(t.y_bottom - t.y_top);
+    float step_left = static_cast<float>(t.end_left - t.start_left) / h;
+    float step_right = static_cast<float>(t.end_right - t.start_right) / h;
+    // The half's three x values against the clip columns; for those right
+    // of the left column, see draw_flat_bottom_inside.
+    int low = std::min(t.start_left, t.end_left);
+    bool inside = low >= k.min_x && std::max(t.start_right, t.end_right) <= k.max_x;
+    if (!inside || first > t.y_top) {
+        draw_half_cut(k, t.y_top, first, last, inside, t.start_left, t.start_right, step_left,
+                      step_right, color);
         return;
     }
     // Like the original, a half cut down to one row is left to the other
@@ -229,49 +331,64 @@ WIDE_STORES void draw_half(const canvas& k, int y_top, int y_bottom, bool inside
     // pixel, which 16.16 holds exactly, at vertices inside the columns and
     // in order.
     if (last > first) {
-        fill_rows_fixed(k, first, last - first + 1, start_left * 65536, start_right * 65536 + 32768,
-                        to_fixed(step_left), to_fixed(step_right), true);
+        fill_rows_fixed(k, first, last - first + 1, t.start_left * 65536,
+                        t.start_right * 65536 + 32768, to_fixed(step_left), to_fixed(step_right),
+                        low > k.min_x, true, color);
     }
 }
 
-[[gnu::always_inline]] inline bool columns_inside(const canvas& k, int x1, int x2, int x3) {
-    return std::min(std::min(x1, x2), x3) >= k.min_x && std::max(std::max(x1, x2), x3) <= k.max_x;
-}
-
-// (x1, x2) the top corners on row y_top, x3 the bottom vertex on row
-// y_bottom > y_top.
-[[gnu::always_inline]] inline void flat_top(const canvas& k, bool inside, int x1, int x2, int y_top,
-                                            int x3, int y_bottom) {
-    if (x2 < x1) {
-        std::swap(x1, x2);
-    }
-    // A float quotient of two 16-bit integers is the double quotient
-    // rounded to float: it is never close enough to a halfway point between
-    // floats for the double rounding to matter.
-    float h = static_cast<float>(y_bottom - y_top);
-    draw_half(k, y_top, y_bottom, inside, x1, x2, static_cast<float>(x3 - x1) / h,
-              static_cast<float>(x3 - x2) / h);
-}
-
-// x1 the top vertex on row y_top, (x2, x3) the bottom corners on row
-// y_bottom > y_top.
-[[gnu::always_inline]] inline void flat_bottom(const canvas& k, bool inside, int x1, int y_top,
-                                               int x2, int x3, int y_bottom) {
-    if (x3 < x2) {
-        std::swap(x2, x3);
+// The halves of a triangle whose first row lies inside the clip rectangle
+// and whose x values lie right of its left column and not right of its
+// right one: what draw_half does for them, without the tests. Unclipped,
+// the edges start on a whole and a half pixel, which 16.16 holds exactly.
+// Every row is inside, with no clamp: the exact left edge runs at least a
+// pixel right of the left column and the exact right edge at most half a
+// pixel beyond the right one, at least half a pixel right of the left edge,
+// and on the at most 204 rows of a frame the rounded steps move the edges
+// by less than a hundredth of a pixel from the exact ones. The half with the
+// flat bottom widens row by row and the one with the flat top narrows, the
+// step of the wider side being rounded from the larger quotient.
+[[gnu::always_inline]] inline void draw_flat_bottom_inside(const canvas& k, int x_top, int y_top,
+                                                           int x_left, int x_right, int y_bottom,
+                                                           uint8_t color) {
+    int rows = std::min(y_bottom, k.max_y) - y_top;
+    if (rows <= 0) {
+        return;
     }
     float h = static_cast<float>(y_bottom - y_top);
-    draw_half(k, y_top, y_bottom, inside, x1, x1, static_cast<float>(x2 - x1) / h,
-              static_cast<float>(x3 - x1) / h);
+    int64_t step_left = fixed_step(x_top, x_left, h) + row_step;
+    int64_t step_right = fixed_step(x_top, x_right, h) + row_step;
+    int64_t left = int64_t{y_top * row_bytes + x_top} << 16;
+    fill_rows_widening(k.pixels, left, left + 32768, step_left, step_right,
+                       left + (rows + 1) * step_left, color);
+}
+
+[[gnu::always_inline]] inline void draw_flat_top_inside(const canvas& k, int x_left, int x_right,
+                                                        int y_top, int x_bottom, int y_bottom,
+                                                        uint8_t color) {
+    int rows = std::min(y_bottom, k.max_y) - y_top;
+    if (rows <= 0) {
+        return;
+    }
+    float h = static_cast<float>(y_bottom - y_top);
+    int64_t step_left = fixed_step(x_left, x_bottom, h) + row_step;
+    int64_t step_right = fixed_step(x_right, x_bottom, h) + row_step;
+    int offset = y_top * row_bytes;
+    int64_t left = int64_t{offset + x_left} << 16;
+    int64_t right = (int64_t{offset + x_right} << 16) + 32768;
+    fill_rows_narrowing(k.pixels, left, right, step_left, step_right, left + (rows + 1) * step_left,
+                        color);
 }
 
 }  // namespace
 
-void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
-                   int16_t color) {
+WIDE_STORES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
+                               int16_t y3, int16_t color) {
     if ((x1 == x2 && x2 == x3) || (y1 == y2 && y2 == y3)) {
         return;
     }
+    // Points on one row come out in either order; the halves put their
+    // corners in order themselves.
     if (y2 < y1) {
         std::swap(x1, x2);
         std::swap(y1, y2);
@@ -284,48 +401,67 @@ void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, i
         std::swap(x2, x3);
         std::swap(y2, y3);
     }
-    canvas k;
-    if (!find_canvas(k, color)) {
+    const canvas* found = find_canvas();
+    if (found == nullptr) {
         return;
     }
+    const canvas& k = *found;
     if (y3 < k.min_y || y1 > k.max_y) {
         return;
     }
     // All three x left of the rectangle, or all right of it: nothing to
-    // draw. Both halves lie within the columns of the three points.
+    // draw.
     int x_low = std::min<int>(std::min(x1, x2), x3);
     int x_high = std::max<int>(std::max(x1, x2), x3);
     if (x_high < k.min_x || x_low > k.max_x) {
         return;
     }
-    bool inside = x_low >= k.min_x && x_high <= k.max_x;
-    if (y1 == y2) {
-        flat_top(k, inside, x1, x2, y1, x3, y3);
-    } else if (y2 == y3) {
-        flat_bottom(k, inside, x1, y1, x2, x3, y3);
-    } else {
-        // The long edge's x on the middle row; it lies between x1 and x3, so
-        // it fits 16 bits. Row y2 is drawn by both halves.
-        double across = static_cast<double>(y2 - y1) * (x3 - x1) / (y3 - y1);
-        int x_split = x1 + static_cast<int>(across);
-        flat_bottom(k, inside, x1, y1, x_split, x2, y2);
-        flat_top(k, inside, x2, x_split, y2, x3, y3);
+    // The corner on the middle row opposite (x2, y2): the first point for a
+    // flat top, the last for a flat bottom, else the long edge's x on that
+    // row. That lies between x1 and x3, so it fits 16 bits.
+    int corner = x1;
+    if (y1 != y2) {
+        corner = x3;
+        if (y2 != y3) {
+            double across = static_cast<double>(y2 - y1) * (x3 - x1) / (y3 - y1);
+            corner = x1 + static_cast<int>(across);
+        }
+    }
+    // Row y2 is drawn by both halves. They lie within the columns and rows of
+    // the triangle's points.
+    uint8_t c = static_cast<uint8_t>(color);
+    if (x_low > k.min_x && x_high <= k.max_x && y1 >= k.min_y) {
+        int left = std::min<int>(x2, corner);
+        int right = std::max<int>(x2, corner);
+        if (y1 < y2) {
+            draw_flat_bottom_inside(k, x1, y1, left, right, y2, c);
+        }
+        if (y2 < y3) {
+            draw_flat_top_inside(k, left, right, y2, x3, y3, c);
+        }
+        return;
+    }
+    if (y1 < y2) {
+        draw_half(k, flat_bottom(x1, y1, x2, corner, y2), c);
+    }
+    if (y2 < y3) {
+        draw_half(k, flat_top(x2, corner, y2, x3, y3), c);
     }
 }
 
 void fill_flat_top_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t /*y2*/, int16_t x3,
                             int16_t y3, int16_t color) {
-    canvas k;
-    if (y3 > y1 && find_canvas(k, color)) {
-        flat_top(k, columns_inside(k, x1, x2, x3), x1, x2, y1, x3, y3);
+    const canvas* k = find_canvas();
+    if (y3 > y1 && k != nullptr) {
+        draw_half(*k, flat_top(x1, x2, y1, x3, y3), static_cast<uint8_t>(color));
     }
 }
 
 void fill_flat_bottom_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t /*y2*/, int16_t x3,
                                int16_t y3, int16_t color) {
-    canvas k;
-    if (y3 > y1 && find_canvas(k, color)) {
-        flat_bottom(k, columns_inside(k, x1, x2, x3), x1, y1, x2, x3, y3);
+    const canvas* k = find_canvas();
+    if (y3 > y1 && k != nullptr) {
+        draw_half(*k, flat_bottom(x1, y1, x2, x3, y3), static_cast<uint8_t>(color));
     }
 }
 
@@ -340,7 +476,6 @@ void fill_triangle_rows_fast(far_ptr row, int16_t y_start, int16_t y_end, float 
     if (k.pixels == nullptr) {
         return;
     }
-    k.color = static_cast<uint8_t>(color);
     fill_rows_fixed(k, 0, rows, to_fixed(x_left), to_fixed(x_right), to_fixed(step_left),
-                    to_fixed(step_right), false);
+                    to_fixed(step_right), false, false, static_cast<uint8_t>(color));
 }

@@ -127,6 +127,56 @@ TEST_F(rasterizer_test, general_triangle_is_split_at_its_middle_row_in_any_point
     } while (std::next_permutation(points.begin(), points.end()));
 }
 
+TEST_F(rasterizer_test, each_half_of_a_split_triangle_takes_its_own_loop) {
+    // Split at x 14 on row 72. The upper half (33, 53) to (11, 72) and
+    // (14, 72) lies inside the columns and takes the fixed-point loop, whose
+    // left step -22/19 rounds to -75885 in 16.16 and ends at 10.9996 on row
+    // 72; the lower half crosses the left edge and is clamped, starting that
+    // row at 11. The float loop would have ended the upper half at 11 too.
+    fill({33, 53, -8, 94, 11, 72});
+    std::vector<span> rows = drawn_spans();
+    ASSERT_EQ(rows.size(), 35u);
+    EXPECT_EQ(rows[71 - 53], (span{71, 12, 15}));
+    EXPECT_EQ(rows[72 - 53], (span{72, 10, 14}));
+    EXPECT_EQ(rows[73 - 53], (span{73, 10, 13}));
+    EXPECT_EQ(rows.back(), (span{87, 0, 0}));
+
+    // Whatever the clip rectangle, a split triangle draws what its two
+    // halves draw.
+    std::mt19937 random(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::vector<uint8_t> whole(buffer_lines * 320);
+    std::vector<uint8_t> halves(buffer_lines * 320);
+    int split = 0;
+    for (int n = 0; n < 400; ++n) {
+        set_clip(static_cast<int16_t>(pick(0, 30)), static_cast<int16_t>(pick(0, 30)),
+                 static_cast<int16_t>(pick(280, 319)), static_cast<int16_t>(pick(170, 199)));
+        std::array<std::array<int16_t, 2>, 3> p;
+        for (auto& point : p) {
+            point = {static_cast<int16_t>(pick(-60, 380)), static_cast<int16_t>(pick(-40, 240))};
+        }
+        std::sort(p.begin(), p.end(), [](auto a, auto b) { return a[1] < b[1]; });
+        if (!(p[0][1] < p[1][1] && p[1][1] < p[2][1]) ||
+            (p[0][0] == p[1][0] && p[1][0] == p[2][0])) {
+            continue;
+        }
+        ++split;
+        auto x_split = static_cast<int16_t>(
+            p[0][0] + static_cast<int>(static_cast<double>(p[1][1] - p[0][1]) *
+                                       (p[2][0] - p[0][0]) / (p[2][1] - p[0][1])));
+        far_fill(double_buffer, guard, buffer_lines * 320);
+        fill_triangle(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1], color);
+        far_read(whole.data(), double_buffer, static_cast<uint32_t>(whole.size()));
+        far_fill(double_buffer, guard, buffer_lines * 320);
+        fill_flat_bottom_triangle(p[0][0], p[0][1], x_split, p[1][1], p[1][0], p[1][1], color);
+        fill_flat_top_triangle(p[1][0], p[1][1], x_split, p[1][1], p[2][0], p[2][1], color);
+        far_read(halves.data(), double_buffer, static_cast<uint32_t>(halves.size()));
+        ASSERT_TRUE(whole == halves) << "triangle " << p[0][0] << "," << p[0][1] << " " << p[1][0]
+                                     << "," << p[1][1] << " " << p[2][0] << "," << p[2][1];
+    }
+    EXPECT_GT(split, 300);
+}
+
 TEST_F(rasterizer_test, half_across_the_left_edge_is_clamped_row_by_row) {
     fill({-10, 5, 30, 5, 10, 25});
     std::vector<span> expected;
