@@ -145,6 +145,12 @@ uint32_t peek_dword(far_ptr p) {
 }
 
 void poke_byte(far_ptr p, uint8_t value) {
+    // A byte cannot wrap its segment; outside the window it is a plain store.
+    uint32_t linear = far_linear(p);
+    if (linear < window_start || linear >= window_end) {
+        ram()[linear] = value;
+        return;
+    }
     write_bytes(p, &value, 1);
 }
 
