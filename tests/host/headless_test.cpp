@@ -97,8 +97,13 @@ TEST_F(headless, bad_input_is_reported_and_nothing_runs) {
          "",
          "probe: --script expects a readable file; cannot read "
          "missing.txt"},
+        {{"--script", "."}, "", "probe: --script expects a readable file; . is a directory"},
         {{"--screenshot", "1:no-dir/shot.png"}, "", "cannot save the screenshot"},
-        {{"--record", "no-dir/run.gif"}, "", "cannot create"},
+        {{"--screenshot", "1:."},
+         "",
+         "cannot save the screenshot " + dir + "/.: it is a directory"},
+        {{"--record", "no-dir/run.gif"}, "", "cannot record to " + dir + "/no-dir/run.gif"},
+        {{"--record", "."}, "", "cannot record to " + dir + "/.: it is a directory"},
     };
     for (const usage_case& c : cases) {
         SCOPED_TRACE(c.message);
