@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/messages.h"
 #include "host/options.h"
 #include "host/program.h"
 #include "host/script.h"
@@ -180,11 +181,9 @@ int run_program(int argc, char** argv, const program_info& program) {
     pc::power_on(front.get());
     pc::set_speed(o.speed.value_or(o.headless ? pc::speed::max : pc::speed::period));
     int status = program.entry();
-    if (isatty(STDOUT_FILENO)) {
-        std::fputc('\n', stdout);  // the programs end without one; the prompt gets its own line
-    }
     std::fflush(stdout);
     bool complete = front->finish();
+    end_output();
     front.reset();
     pc::power_on();
     if (status == 0 && !complete) {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/messages.h"
 #include "host/screenshot.h"
 #include "host/sdl/joysticks.h"
 #include "host/sdl/scancodes.h"
@@ -666,10 +667,9 @@ void window_host::pump_window() {
         // Closed again while the program goes on: it does not end on Esc
         // (a prompt that waits for a joystick button), so it ends now, as
         // on a second Ctrl+C.
-        std::fflush(stdout);
         restore_terminal_now();
-        std::fprintf(stderr, "\n%s: the window was closed again; ended at once\n",
-                     program_name().c_str());
+        tell(program_name() + ": the window was closed again; ended at once");
+        end_output();
         std::_Exit(1);
     }
     if (close) {

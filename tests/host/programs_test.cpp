@@ -84,6 +84,33 @@ TEST_P(programs_headless, a_screenshot_is_the_picture_in_the_palette_of_the_file
     EXPECT_TRUE(saw_63);
 }
 
+// The programs end without a new line; the host's messages after them
+// still stand on lines of their own where both outputs meet, and output
+// apart from them stays exactly the program's.
+TEST_P(programs_headless, host_messages_keep_lines_of_their_own) {
+    test::write_text(dir + "/keys.txt", "10 tap esc\n");
+    std::string gif = dir + "/run.gif";
+    std::string message = std::string(GetParam().name) + ": recorded 11 frames to " + gif;
+    std::vector<std::string> argv{GetParam().path, "--headless", "--script", "keys.txt",
+                                  "--dir",         data_dir,     "--record", "run.gif"};
+
+    auto apart = test::run(argv, dir);
+    ASSERT_EQ(apart.status, 0) << apart.err;
+    EXPECT_EQ(apart.err, message + "\n");
+    ASSERT_FALSE(apart.out.empty());
+    EXPECT_NE(apart.out.back(), '\n') << apart.out;
+
+    argv.insert(argv.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1"});
+    auto together = test::run(argv, dir);
+    ASSERT_EQ(together.status, 0) << together.err;
+    std::string rate_line = "\nFrames/second: ";
+    std::string before_rate = apart.out.substr(0, apart.out.rfind(rate_line) + rate_line.size());
+    EXPECT_EQ(together.out.rfind(before_rate, 0), 0u) << together.out;
+    std::string ending = "\n" + message + "\n";
+    ASSERT_GE(together.out.size(), ending.size());
+    EXPECT_EQ(together.out.substr(together.out.size() - ending.size()), ending) << together.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(both, programs_headless, ::testing::ValuesIn(programs),
                          [](const auto& p) { return std::string(p.param.name); });
 
