@@ -70,6 +70,7 @@ class x_server {
     }
 
     std::string environment() const { return "DISPLAY=" + display_; }
+    bool given() const { return pid_ < 0 && !display_.empty(); }
 
     test::run_result xdotool(std::vector<std::string> args) const {
         args.insert(args.begin(), {"/usr/bin/timeout", "20", "xdotool"});
@@ -104,6 +105,11 @@ class window : public ::testing::Test {
     void SetUp() override {
         std::string why;
         if (!x.open(why)) {
+            // A server named for the tests (as CI does) must be there; only
+            // a machine without Xvfb or xdotool skips.
+            if (x.given()) {
+                FAIL() << "VGA3D_TEST_DISPLAY names an X server the tests cannot use: " << why;
+            }
             GTEST_SKIP() << "no X server for the window tests: " << why;
         }
         dir = test::make_temp_dir();
