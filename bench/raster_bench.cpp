@@ -134,7 +134,7 @@ class summary_reporter : public benchmark::ConsoleReporter {
                         m.w.name.c_str(), tris, pixels, net, net / tris, net / pixels,
                         net / covered, net / spans, fill / floor);
         }
-        if (floor > 0) {
+        if (floor > 0 && clear > 0) {
             std::printf("floor (memset + memcpy of 64000 bytes): %.0f ns; clear alone: %.0f ns\n",
                         floor, clear);
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -119,44 +118,20 @@ void fill_rows_fixed_clamped(const canvas& k, uint8_t* row, int rows, int32_t x_
     }
 }
 
-// One edge of the fixed-point loop: a 16.16 byte offset from the frame's
-// start (the row's offset and the edge's x together) kept as its whole part
-// and its fraction, the fraction in the top half of 32 bits so that its
-// carry is the carry of the 16.16 sum. Stepping the two parts gives exactly
-// the 16.16 sum, and the span end needs no shift.
-struct fixed_edge {
-    std::ptrdiff_t whole;
-    uint32_t fraction;
-    std::ptrdiff_t step_whole;
-    uint32_t step_fraction;
-};
-
-// The edge at 16.16 x on the row at byte offset row_offset, stepping by
-// 16.16 step a row.
-[[gnu::always_inline]] inline fixed_edge make_edge(int row_offset, int32_t x, int32_t step) {
-    return {row_offset + (x >> 16), static_cast<uint32_t>(x) << 16, row_bytes + (step >> 16),
-            static_cast<uint32_t>(step) << 16};
-}
-
-[[gnu::always_inline]] inline void step_edge(fixed_edge& e) {
-    uint32_t fraction = e.fraction + e.step_fraction;
-    e.whole += e.step_whole + (fraction < e.fraction);
-    e.fraction = fraction;
-}
-
-// Rows whose spans all lie inside the clip columns, from the row of the
-// edges to the one whose left end would be at `end`. A span end moves less
-// than a row, so the left end's offset grows every row and meets `end`
-// exactly.
-[[gnu::always_inline]] inline void fill_rows_exact(uint8_t* pixels, fixed_edge left,
-                                                   fixed_edge right, std::ptrdiff_t end,
-                                                   uint8_t color) {
+// Rows whose spans all lie inside the clip columns. The edges are 16.16
+// byte offsets from `pixels`, the row's offset and the edge's x together,
+// so one shift gives a span end's address and each step, which takes in
+// the 320 bytes of a row, moves an edge a row down. A span end moves less
+// than a row, so the left edge grows every row and meets `end` exactly.
+[[gnu::always_inline]] inline void fill_rows_exact(uint8_t* pixels, int64_t left, int64_t right,
+                                                   int64_t step_left, int64_t step_right,
+                                                   int64_t end, uint8_t color) {
     span_pattern c = make_span_pattern(color);
     do {
-        store_span(pixels, left.whole, right.whole, c);
-        step_edge(left);
-        step_edge(right);
-    } while (left.whole != end);
+        store_span(pixels, left >> 16, right >> 16, c);
+        left += step_left;
+        right += step_right;
+    } while (left != end);
 }
 
 // The fixed-point loop over rows first..first + rows - 1 from 16.16 edges
@@ -183,11 +158,11 @@ struct fixed_edge {
                                 step_right);
         return;
     }
-    int row_offset = first * row_bytes;
-    fixed_edge left = make_edge(row_offset, x_left, step_left);
-    fixed_edge right = make_edge(row_offset, x_right, step_right);
-    std::ptrdiff_t end = row_offset + rows * row_bytes + ((last_left + step_left) >> 16);
-    fill_rows_exact(k.pixels, left, right, end, k.color);
+    int64_t offset = int64_t{first} * row_bytes << 16;
+    int64_t row_left = step_left + (int64_t{row_bytes} << 16);
+    fill_rows_exact(k.pixels, x_left + offset, x_right + offset, row_left,
+                    step_right + (int64_t{row_bytes} << 16), x_left + offset + rows * row_left,
+                    k.color);
 }
 
 // The rows of a half that crosses a side of the clip rectangle: the edges
@@ -316,12 +291,14 @@ void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, i
     if (y3 < k.min_y || y1 > k.max_y) {
         return;
     }
-    if ((x1 < k.min_x && x2 < k.min_x && x3 < k.min_x) ||
-        (x1 > k.max_x && x2 > k.max_x && x3 > k.max_x)) {
+    // All three x left of the rectangle, or all right of it: nothing to
+    // draw. Both halves lie within the columns of the three points.
+    int x_low = std::min<int>(std::min(x1, x2), x3);
+    int x_high = std::max<int>(std::max(x1, x2), x3);
+    if (x_high < k.min_x || x_low > k.max_x) {
         return;
     }
-    // Both halves lie within the columns of the triangle's three points.
-    bool inside = columns_inside(k, x1, x2, x3);
+    bool inside = x_low >= k.min_x && x_high <= k.max_x;
     if (y1 == y2) {
         flat_top(k, inside, x1, x2, y1, x3, y3);
     } else if (y2 == y3) {

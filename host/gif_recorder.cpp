@@ -77,6 +77,7 @@ gif_recorder::~gif_recorder() {
 }
 
 bool gif_recorder::open(const std::string& file, std::string& error) {
+    file_ = file;
     // Made as any other file is, readable by all unless the umask says not.
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) {
@@ -183,6 +184,8 @@ bool gif_recorder::close(std::string& error) {
     }
     gif_ = nullptr;
     if (frames_ == 0 && error_.empty()) {
+        // A GIF without a picture is no GIF: nothing is left behind.
+        ::unlink(file_.c_str());
         error_ = "no frame was shown in a graphics mode";
     }
     error = error_;

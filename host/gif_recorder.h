@@ -43,6 +43,7 @@ class gif_recorder {
     bool put_frame(const pc::picture& p);
 
     GifFileType* gif_ = nullptr;
+    std::string file_;
     std::string error_;
     uint32_t frames_ = 0;
     int width_ = 0;

@@ -12,7 +12,6 @@ namespace host {
 struct program_info {
     const char* name;
     int (*entry)();
-    const char* version = "0.1.0";
 };
 
 int run_program(int argc, char** argv, const program_info& program);

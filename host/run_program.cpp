@@ -90,7 +90,7 @@ int run_program(int argc, char** argv, const program_info& program) {
             std::fputs(usage(name).c_str(), stdout);
             return 0;
         case parse_outcome::version:
-            std::printf("%s (vga3d) %s\n", name, program.version);
+            std::printf("%s (vga3d) %s\n", name, VGA3D_VERSION);
             return 0;
         case parse_outcome::error:
             return usage_error(name, parsed.error);

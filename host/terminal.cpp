@@ -18,8 +18,27 @@ struct saved_terminal {
 
 saved_terminal saved;
 
+termios raw_settings{};
+
 void restore_at_exit() {
     restore_terminal_now();
+}
+
+// Ctrl+Z: the shell gets its terminal back while the program is stopped,
+// and the program its raw keys when it goes on.
+void on_stop_signal(int) {
+    bool was_raw = saved.changed != 0;
+    restore_terminal_now();
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    std::raise(SIGTSTP);  // stopped here until continued
+    std::signal(SIGTSTP, on_stop_signal);
+    if (was_raw && tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_settings) == 0) {
+        saved.changed = 1;
+    }
 }
 
 // A fatal signal: put the terminal back, then die of the signal as before.
@@ -62,7 +81,9 @@ void enter_raw_mode() {
         for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGHUP, SIGQUIT}) {
             std::signal(s, on_fatal_signal);
         }
+        std::signal(SIGTSTP, on_stop_signal);
     }
+    raw_settings = raw;
     if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0) {
         saved.changed = 1;
     }
@@ -87,7 +108,10 @@ terminal::~terminal() {
 }
 
 void terminal::pump() {
-    while (!at_end_) {
+    // What the program has not taken yet stays in the pipe beyond this, so
+    // endless input (yes | flight) costs no memory.
+    constexpr std::size_t enough_waiting = 4096;
+    while (!at_end_ && waiting_.size() < enough_waiting) {
         pollfd p{STDIN_FILENO, POLLIN, 0};
         if (::poll(&p, 1, 0) <= 0) {
             return;

@@ -1,0 +1,106 @@
+// The session between the host and the machine: when scripted keys and
+// typed text reach the program.
+
+#include "host/session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/interrupts.h"
+#include "platform/memory.h"
+
+namespace {
+
+constexpr far_ptr keyboard_buffer_head{0x0040, 0x001a};
+constexpr far_ptr keyboard_buffer_tail{0x0040, 0x001c};
+
+host::script_event key(uint32_t frame, const char* name, bool down) {
+    return host::script_event{frame,
+                              down ? host::event_kind::key_down : host::event_kind::key_up,
+                              *host::key_by_name(name),
+                              {}};
+}
+
+host::script_event typed(uint32_t frame, const char* text) {
+    return host::script_event{frame, host::event_kind::type, {}, text};
+}
+
+class session_test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Standard input is nobody's terminal here.
+        int null = open("/dev/null", O_RDONLY);
+        saved_stdin = dup(STDIN_FILENO);
+        dup2(null, STDIN_FILENO);
+        close(null);
+    }
+    void TearDown() override {
+        if (front) {
+            front->finish();
+        }
+        pc::power_on();
+        dup2(saved_stdin, STDIN_FILENO);
+        close(saved_stdin);
+    }
+
+    void begin(std::vector<host::script_event> events) {
+        host::session_config config;
+        config.program_name = "test";
+        config.events = std::move(events);
+        front = std::make_unique<host::session>(std::move(config));
+        std::string error;
+        ASSERT_TRUE(front->start(error)) << error;
+        pc::power_on(front.get());
+        cpu_regs regs;
+        regs.ax = 0x0013;
+        int86(0x10, &regs, &regs);
+    }
+
+    // Shows one frame: a whole picture written into video memory.
+    void show_frame() { far_fill(far_ptr{0xa000, 0}, 0, 64000); }
+
+    // Whether a key went into the BIOS keyboard buffer, looked at without
+    // asking the BIOS (which would count as the program listening).
+    bool bios_buffer_has_key() {
+        for (int i = 0; i < 200; ++i) {
+            enable_interrupts();  // service points: the keyboard's bytes go in
+        }
+        return peek_word(keyboard_buffer_head) != peek_word(keyboard_buffer_tail);
+    }
+
+    std::unique_ptr<host::session> front;
+    int saved_stdin = -1;
+};
+
+TEST_F(session_test, keys_of_frame_0_wait_for_the_first_frame_when_nobody_listens) {
+    begin({key(0, "a", true), key(0, "a", false)});
+    EXPECT_FALSE(bios_buffer_has_key());
+    show_frame();
+    EXPECT_TRUE(bios_buffer_has_key());
+}
+
+TEST_F(session_test, keys_of_frame_0_go_in_as_the_program_takes_the_keyboard) {
+    begin({key(0, "a", true), key(0, "a", false), key(3, "b", true)});
+    EXPECT_FALSE(bios_buffer_has_key());
+    front->keyboard_taken();
+    EXPECT_TRUE(bios_buffer_has_key());
+    EXPECT_EQ(pc::frames_shown(), 0u);
+}
+
+TEST_F(session_test, typed_text_of_frame_0_is_there_at_once_and_later_text_at_its_frame) {
+    begin({typed(0, "y\r"), typed(2, "n")});
+    EXPECT_FALSE(front->input_ended());
+    EXPECT_EQ(front->terminal_key(), 'y');
+    EXPECT_EQ(front->terminal_key(), '\r');
+    EXPECT_EQ(front->terminal_key(), -1);
+    EXPECT_TRUE(front->input_ended());  // standard input is at its end too
+    show_frame();
+    EXPECT_EQ(front->terminal_key(), -1);
+    show_frame();
+    EXPECT_FALSE(front->input_ended());
+    EXPECT_EQ(front->terminal_key(), 'n');
+    EXPECT_TRUE(front->input_ended());
+}
+
+}  // namespace
