@@ -7,7 +7,8 @@
 namespace host {
 namespace {
 
-constexpr std::string_view actions = "down, up, tap, type, screenshot, joy or button";
+constexpr std::string_view actions =
+    "down, up, tap, type, screenshot, joy, button, mouse or mouse-button";
 
 bool blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -149,6 +150,50 @@ std::string parse_button(uint32_t frame, std::string_view rest, std::vector<scri
     return {};
 }
 
+// A whole number from first to last, or nothing.
+std::optional<int> number_in(std::string_view word, int first, int last) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || ec != std::errc{} || end != word.data() + word.size() || value < first ||
+        value > last) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "mouse X Y" and "mouse-button N down|up", the words after the action.
+std::string parse_mouse(uint32_t frame, std::string_view action, std::string_view rest,
+                        std::vector<script_event>& out) {
+    std::string_view first = next_word(rest);
+    std::string_view second = next_word(rest);
+    if (!trim(rest).empty()) {
+        return std::string(action) + " takes two arguments; unexpected " + quoted(trim(rest));
+    }
+    script_event e{frame, event_kind::mouse_move, {}, {}};
+    if (action == "mouse") {
+        auto x = number_in(first, 0, 639);
+        auto y = number_in(second, 0, 199);
+        if (!x || !y) {
+            return "mouse expects a position x 0..639 and y 0..199, not " +
+                   quoted(std::string(first) + " " + std::string(second));
+        }
+        e.mouse_x = *x;
+        e.mouse_y = *y;
+    } else {
+        auto button = number_in(first, 1, 3);
+        if (!button || (second != "down" && second != "up")) {
+            return "mouse-button expects a button 1..3 (left, right, middle) and down or up, "
+                   "not " +
+                   quoted(std::string(first) + " " + std::string(second));
+        }
+        e.kind = event_kind::mouse_button;
+        e.mouse_button = *button;
+        e.pressed = second == "down";
+    }
+    out.push_back(e);
+    return {};
+}
+
 // Parses one line into `out`; an empty string on success, else what was
 // expected.
 std::string parse_line(std::string_view line, std::vector<script_event>& out) {
@@ -168,6 +213,9 @@ std::string parse_line(std::string_view line, std::vector<script_event>& out) {
         return "expected an action after the frame count: " + std::string(actions);
     }
     rest = trim(rest);
+    if (action == "mouse" || action == "mouse-button") {
+        return parse_mouse(frame, action, rest, out);
+    }
     if (action == "joy") {
         return parse_joy(frame, rest, out);
     }

@@ -9,6 +9,8 @@
 //     50   screenshot out.png
 //     40   joy   1 -1.0 0.0   # stick 1 to the far left (x, y from -1.0 to 1.0)
 //     45   button 1 1 tap     # stick 1's first button: down, up or tap
+//     60   mouse 320 100      # the mouse at (320, 100) of 0..639 x 0..199
+//     61   mouse-button 1 down  # 1 left, 2 right, 3 middle; down or up
 //
 // A stick named anywhere in a script is plugged in from the start, at its
 // centre; its frame-0 events are in place before the program starts.
@@ -22,7 +24,17 @@
 
 namespace host {
 
-enum class event_kind { key_down, key_up, type, screenshot, joy, button_down, button_up };
+enum class event_kind {
+    key_down,
+    key_up,
+    type,
+    screenshot,
+    joy,
+    button_down,
+    button_up,
+    mouse_move,
+    mouse_button,
+};
 
 struct script_event {
     uint32_t frame = 0;
@@ -33,6 +45,12 @@ struct script_event {
     int button = 0;    // button: 1 or 2
     double x = 0.0;    // joy: the stick's position
     double y = 0.0;
+    // mouse: the position in the mouse driver's range; mouse-button: the
+    // button (1 left, 2 right, 3 middle) and whether it goes down.
+    int mouse_x = 0;
+    int mouse_y = 0;
+    int mouse_button = 0;
+    bool pressed = false;
 };
 
 struct script_result {

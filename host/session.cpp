@@ -145,6 +145,14 @@ void session::send_key(pc_key key, bool down) {
     }
 }
 
+void session::press_mouse_button(int button, bool down) {
+    // Buttons 1, 2 and 3 are left, right and middle: bits 0, 1 and 2 of
+    // the driver's button state.
+    auto bit = static_cast<uint8_t>(1u << (button - 1));
+    mouse_buttons_ = static_cast<uint8_t>(down ? mouse_buttons_ | bit : mouse_buttons_ & ~bit);
+    pc::mouse_buttons(mouse_buttons_);
+}
+
 void session::keyboard_taken() {
     release_through(0);
 }
@@ -180,6 +188,12 @@ void session::release_through(uint32_t frame) {
                 if (!save_screenshot(e.text)) {
                     failed_ = true;
                 }
+                break;
+            case event_kind::mouse_move:
+                pc::mouse_position_absolute(e.mouse_x, e.mouse_y);
+                break;
+            case event_kind::mouse_button:
+                press_mouse_button(e.mouse_button, e.pressed);
                 break;
         }
     }

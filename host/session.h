@@ -61,6 +61,8 @@ class session : public pc::host {
     // outside poll.
     void notice_quit_signal();
     void send_key(pc_key key, bool down);
+    // Mouse button 1 (left), 2 (right) or 3 (middle) goes down or up.
+    void press_mouse_button(int button, bool down);
     // A picture saved by hand (Ctrl+F5) under the next free number; the
     // terminal is told the name.
     void save_numbered_screenshot();
@@ -92,6 +94,7 @@ class session : public pc::host {
     std::array<bool, 2> scripted_sticks_{};
     std::vector<script_event> stick_start_;
     bool sticks_started_ = false;
+    uint8_t mouse_buttons_ = 0;
 };
 
 }  // namespace host

@@ -51,9 +51,13 @@ inline void service_point() {
 }
 // For calls that do real work anyway (interrupt services, block moves): also
 // looks at the clock.
-inline void heavy_service_point() { detail::service(true); }
+inline void heavy_service_point() {
+    detail::service(true);
+}
 // Ask for the slow path at the next service point (an interrupt became due).
-inline void request_attention() { detail::attention = true; }
+inline void request_attention() {
+    detail::attention = true;
+}
 
 host& front_end();
 
@@ -72,6 +76,9 @@ void set_timer_divisor(uint32_t count);
 // A frame was shown (a full-frame write into video memory, or the display
 // start moved): counted, and the host is told.
 void count_frame_shown();
+// A new frame went into video memory while the mouse cursor was shown: the
+// driver puts its cursor back on top of it, over what the frame brought.
+void mouse_cursor_over_frame();
 
 // The emulated bus: `bytes` written into video memory. At the period speed
 // the program is held back so that a 64000-byte frame takes about 1/70 s.

@@ -106,6 +106,7 @@ void charge_bus(uint32_t bytes) {
 }
 
 void count_frame_shown() {
+    mouse_cursor_over_frame();
     state.frames += 1;
     if (state.pace == speed::period) {
         settle_bus();

@@ -82,6 +82,9 @@ void mouse_moved(int dx, int dy);
 // py * 200 / h); the motion counters count the way there as mickeys.
 void mouse_position_absolute(int x, int y);
 void mouse_buttons(uint8_t held);
+// Whether the program has the driver's cursor shown (a window host then
+// hides its own pointer over the picture).
+bool mouse_cursor_shown();
 
 uint32_t frames_shown();
 uint64_t host_now_ns();

@@ -7,7 +7,9 @@
 // double-speed threshold. While shown, the cursor is drawn into video memory
 // in the 256-colour chained mode, over a saved copy of what lay beneath, as
 // a DOS driver does; a program hides it before drawing under it. Taking it
-// away restores only the pixels that still show it.
+// away restores only the pixels that still show it. A whole new frame
+// written while it is shown does not bury it: the driver draws it again on
+// top, keeping what the frame put beneath.
 
 #include <algorithm>
 #include <array>
@@ -135,6 +137,23 @@ void draw_cursor() {
     v.changed = true;
 }
 
+void redraw_over_frame() {
+    if (!mouse.drawn || mouse.cursor_level < 0 || !cursor_can_show()) {
+        return;
+    }
+    vga_state& v = vga();
+    bool buried = false;
+    for_each_cursor_pixel(mouse.drawn_column, mouse.drawn_row, [&](uint32_t at, int cell, char c) {
+        // A pixel that no longer shows the cursor is the frame's.
+        if (v.vram[at] != cursor_colour(c)) {
+            mouse.under[cell] = v.vram[at];
+            v.vram[at] = cursor_colour(c);
+            buried = true;
+        }
+    });
+    v.changed = v.changed || buried;
+}
+
 void cursor_moved() {
     if (mouse.drawn && (column() != mouse.drawn_column || row() != mouse.drawn_row)) {
         erase_cursor();
@@ -255,6 +274,14 @@ void mouse_position_absolute(int x, int y) {
     mouse.x = x;
     mouse.y = y;
     cursor_moved();
+}
+
+void mouse_cursor_over_frame() {
+    redraw_over_frame();
+}
+
+bool mouse_cursor_shown() {
+    return mouse.buttons_fitted > 0 && mouse.cursor_level >= 0;
 }
 
 void mouse_buttons(uint8_t held) {

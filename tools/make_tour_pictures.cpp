@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/pcx_writer.h"
+
 namespace {
 
 constexpr int width = 320;
@@ -246,48 +248,18 @@ image make_sprite_sheet() {
     return px;
 }
 
-void put_word(std::vector<uint8_t>& out, int value) {
-    out.push_back(static_cast<uint8_t>(value & 0xff));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-// Version 5, run-length encoded, 8 bits in one plane, line by line, then the
-// 0Ch marker and the palette in 8-bit components.
+// The PCX file of a picture: 6-bit palette components widened to 8 bits
+// so that the reader's shift by 2 gives them back.
 std::vector<uint8_t> encode_pcx(const image& px, const palette& pal) {
-    std::vector<uint8_t> out = {10, 5, 1, 8};
-    put_word(out, 0);
-    put_word(out, 0);
-    put_word(out, width - 1);
-    put_word(out, height - 1);
-    put_word(out, 320);
-    put_word(out, 200);
-    out.resize(65, 0);  // the 16-colour palette, unused
-    out.push_back(1);   // planes
-    put_word(out, width);
-    put_word(out, 1);  // colour palette
-    out.resize(128, 0);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* line = px.data() + y * width;
-        int x = 0;
-        while (x < width) {
-            int run = 1;
-            while (x + run < width && run < 63 && line[x + run] == line[x]) {
-                ++run;
-            }
-            if (run > 1 || line[x] >= 0xc0) {
-                out.push_back(static_cast<uint8_t>(0xc0 | run));
-            }
-            out.push_back(line[x]);
-            x += run;
+    pcx::image picture;
+    picture.pixels = px;
+    for (int i = 0; i < 256; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            int v = c == 0 ? pal[i].r : c == 1 ? pal[i].g : pal[i].b;
+            picture.palette[i][c] = static_cast<uint8_t>(v << 2 | v >> 4);
         }
     }
-    out.push_back(0x0c);
-    for (const rgb& c : pal) {
-        for (int v : {c.r, c.g, c.b}) {
-            out.push_back(static_cast<uint8_t>(v << 2 | v >> 4));
-        }
-    }
-    return out;
+    return pcx::encode(picture);
 }
 
 bool write_file(const std::string& name, const std::vector<uint8_t>& bytes) {

@@ -1,6 +1,7 @@
 // The window host: the picture in a resizable SDL window, at 4:3 like a
 // monitor of the time (or with square pixels), scaled sharply; the keys of
-// the window by physical position as PC scan codes.
+// the window by physical position as PC scan codes; the pointer over the
+// picture as the PC's mouse.
 //
 // The window lives on a display thread of its own, which owns everything
 // SDL: it pumps the window's events and draws the latest picture at the
@@ -50,7 +51,14 @@ struct mailbox {
     bool want_picture = true;
     sticks_state sticks;  // the joysticks, when sticks_changed
     bool sticks_changed = false;
+    // The pointer in the mouse driver's range, and the buttons held.
+    bool mouse_moved = false;
+    int mouse_x = 0;
+    int mouse_y = 0;
+    bool mouse_buttons_changed = false;
+    uint8_t mouse_buttons = 0;
     // Program thread to display thread.
+    bool cursor_shown = false;  // the program's mouse cursor is on the picture
     std::unique_ptr<pc::picture> fresh = std::make_unique<pc::picture>();
     bool fresh_ready = false;
     bool stop = false;
@@ -72,6 +80,9 @@ class display {
     bool hotkey(const SDL_KeyboardEvent& k);
     void send(pc_key key, bool down);
     void release_held_keys();
+    void mouse_at(int window_x, int window_y);
+    void mouse_button(uint8_t sdl_button, bool down);
+    void show_pointer(bool program_cursor);
     void take_picture();
     void draw();
     void show_title(bool paused);
@@ -96,7 +107,15 @@ class display {
     bool paused_ = false;
     std::vector<SDL_Scancode> held_;       // keys down as the program knows them
     std::vector<SDL_Scancode> swallowed_;  // hotkeys, whose release the program never sees
+    SDL_Rect target_{0, 0, 0, 0};          // where the picture was last drawn, in output pixels
+    uint8_t buttons_ = 0;                  // mouse buttons down as the program knows them
+    bool pointer_hidden_ = false;
 };
+
+// The driver's range in mode 13h: 640 across, 200 down, whatever the
+// picture's own size.
+constexpr int mouse_range_x = 640;
+constexpr int mouse_range_y = 200;
 
 bool contains(const std::vector<SDL_Scancode>& keys, SDL_Scancode k) {
     return std::find(keys.begin(), keys.end(), k) != keys.end();
@@ -123,6 +142,7 @@ void display::run() {
         return;
     }
     uint64_t next_refresh = SDL_GetTicks64();
+    bool program_cursor = false;
     for (;;) {
         uint64_t now = SDL_GetTicks64();
         int wait = next_refresh > now ? static_cast<int>(next_refresh - now) : 0;
@@ -150,7 +170,9 @@ void display::run() {
                 take_picture();
             }
             box_.want_picture = true;
+            program_cursor = box_.cursor_shown;
         }
+        show_pointer(program_cursor);
         if (redraw_) {
             draw();
             redraw_ = false;
@@ -289,6 +311,12 @@ void display::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 release_held_keys();
+                if (buttons_ != 0) {
+                    buttons_ = 0;
+                    std::lock_guard<std::mutex> hold(box_.lock);
+                    box_.mouse_buttons = 0;
+                    box_.mouse_buttons_changed = true;
+                }
             } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 std::lock_guard<std::mutex> hold(box_.lock);
                 box_.close_requested = true;
@@ -296,6 +324,14 @@ void display::handle(const SDL_Event& e) {
                 paused_ = false;
             }
             redraw_ = true;
+            break;
+        case SDL_MOUSEMOTION:
+            mouse_at(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            mouse_at(e.button.x, e.button.y);
+            mouse_button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -391,6 +427,64 @@ void display::release_held_keys() {
     swallowed_.clear();
 }
 
+// A window position to the driver's range, through where the picture was
+// last drawn: its left edge is 0, its right edge 639.
+void display::mouse_at(int window_x, int window_y) {
+    if (paused_ || target_.w <= 0 || target_.h <= 0) {
+        return;
+    }
+    int window_w = 0, window_h = 0, out_w = 0, out_h = 0;
+    SDL_GetWindowSize(window_, &window_w, &window_h);
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    if (window_w <= 0 || window_h <= 0) {
+        return;
+    }
+    // Window points to output pixels, which differ on a high-density display.
+    int64_t out_x = int64_t{window_x} * out_w / window_w;
+    int64_t out_y = int64_t{window_y} * out_h / window_h;
+    auto x = static_cast<int>(
+        std::clamp<int64_t>((out_x - target_.x) * mouse_range_x / target_.w, 0, mouse_range_x - 1));
+    auto y = static_cast<int>(
+        std::clamp<int64_t>((out_y - target_.y) * mouse_range_y / target_.h, 0, mouse_range_y - 1));
+    std::lock_guard<std::mutex> hold(box_.lock);
+    box_.mouse_x = x;
+    box_.mouse_y = y;
+    box_.mouse_moved = true;
+}
+
+void display::mouse_button(uint8_t sdl_button, bool down) {
+    uint8_t bit = 0;
+    switch (sdl_button) {
+        case SDL_BUTTON_LEFT:
+            bit = 0x01;
+            break;
+        case SDL_BUTTON_RIGHT:
+            bit = 0x02;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            bit = 0x04;
+            break;
+        default:
+            return;
+    }
+    if (paused_ && down) {
+        return;
+    }
+    buttons_ = static_cast<uint8_t>(down ? buttons_ | bit : buttons_ & ~bit);
+    std::lock_guard<std::mutex> hold(box_.lock);
+    box_.mouse_buttons = buttons_;
+    box_.mouse_buttons_changed = true;
+}
+
+// While the program shows its own mouse cursor, the system's pointer would
+// be a second one over the picture: it is hidden inside the window then.
+void display::show_pointer(bool program_cursor) {
+    if (program_cursor != pointer_hidden_) {
+        SDL_ShowCursor(program_cursor ? SDL_DISABLE : SDL_ENABLE);
+        pointer_hidden_ = program_cursor;
+    }
+}
+
 void display::take_picture() {
     redraw_ = true;
     const pc::picture& p = *shown_;
@@ -418,6 +512,7 @@ void display::draw() {
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
     int w = shown_->width, h = shown_->height;
+    target_ = SDL_Rect{0, 0, out_w, out_h};  // no picture (text mode): the whole window
     if (w > 0 && h > 0 && out_w > 0 && out_h > 0) {
         // 4:3 like a monitor, or square pixels; as large as fits, centred.
         double aspect = options_.aspect ? 4.0 / 3.0 : static_cast<double>(w) / h;
@@ -429,6 +524,7 @@ void display::draw() {
         }
         SDL_Rect source{0, 0, w, h};
         SDL_Rect target{(out_w - dst_w) / 2, (out_h - dst_h) / 2, dst_w, dst_h};
+        target_ = target;
         // Sharp bilinear: blow the picture up by whole numbers with nearest
         // pixels, then bring it to the window's size smoothly, so pixels keep
         // sharp edges and equal sizes without a blur.
@@ -518,6 +614,9 @@ bool window_host::open(std::string& error) {
 
 void window_host::pump_window() {
     bool close = false, screenshot = false, paused = false, sticks = false;
+    bool moved = false, clicked = false;
+    int mouse_x = 0, mouse_y = 0;
+    uint8_t buttons = 0;
     {
         std::lock_guard<std::mutex> hold(box_.lock);
         keys_.swap(box_.key_bytes);
@@ -525,6 +624,12 @@ void window_host::pump_window() {
             sticks_ = box_.sticks;
             sticks = true;
         }
+        moved = std::exchange(box_.mouse_moved, false);
+        mouse_x = box_.mouse_x;
+        mouse_y = box_.mouse_y;
+        clicked = std::exchange(box_.mouse_buttons_changed, false);
+        buttons = box_.mouse_buttons;
+        box_.cursor_shown = pc::mouse_cursor_shown();
         close = std::exchange(box_.close_requested, false);
         screenshot = std::exchange(box_.screenshot_requested, false);
         paused = box_.paused;
@@ -535,6 +640,12 @@ void window_host::pump_window() {
             box_.fresh_ready = true;
             box_.want_picture = false;
         }
+    }
+    if (moved) {
+        pc::mouse_position_absolute(mouse_x, mouse_y);
+    }
+    if (clicked) {
+        pc::mouse_buttons(buttons);
     }
     if (!keys_.empty()) {
         pc::keyboard_bytes(keys_.data(), static_cast<int>(keys_.size()));

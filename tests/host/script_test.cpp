@@ -45,6 +45,26 @@ TEST(script, typed_text_keeps_its_spaces_and_escapes) {
     EXPECT_EQ(r.events[0].text, "no, thanks  # 1 \\ \x1b\t");
 }
 
+TEST(script, mouse_lines_give_a_position_and_button_changes) {
+    auto r = host::parse_script(
+        "20 mouse-button 3 up\n"
+        "10 mouse 639 199   # the far corner\n"
+        "20 mouse-button 1 down\n"
+        "10 mouse 0 0\n");
+    ASSERT_EQ(r.error_line, 0) << r.error;
+    ASSERT_EQ(r.events.size(), 4u);
+    EXPECT_EQ(r.events[0].kind, event_kind::mouse_move);
+    EXPECT_EQ(r.events[0].mouse_x, 639);
+    EXPECT_EQ(r.events[0].mouse_y, 199);
+    EXPECT_EQ(r.events[1].mouse_x, 0);
+    EXPECT_EQ(r.events[2].kind, event_kind::mouse_button);
+    EXPECT_EQ(r.events[2].frame, 20u);
+    EXPECT_EQ(r.events[2].mouse_button, 3);
+    EXPECT_FALSE(r.events[2].pressed);
+    EXPECT_EQ(r.events[3].mouse_button, 1);
+    EXPECT_TRUE(r.events[3].pressed);
+}
+
 struct bad_line {
     const char* script;
     int line;
@@ -58,10 +78,11 @@ TEST(script, a_bad_line_is_named_with_what_was_expected) {
         {"-5 tap esc\n", 1, "expected a frame count"},
         {"99999999999 tap esc\n", 1, "expected a frame count"},
         {"10\n", 1,
-         "expected an action after the frame count: down, up, tap, type, screenshot, joy or "
-         "button"},
+         "expected an action after the frame count: down, up, tap, type, screenshot, joy, "
+         "button, mouse or mouse-button"},
         {"\n\n10 jump\n", 3,
-         "unknown action 'jump'; expected down, up, tap, type, screenshot, joy or button"},
+         "unknown action 'jump'; expected down, up, tap, type, screenshot, joy, button, mouse or "
+         "mouse-button"},
         {"10 down\n", 1, "down expects a key name such as esc"},
         {"10 tap escape2\n", 1, "unknown key 'escape2'; expected a key name such as esc"},
         {"10 up 0x80\n", 1, "unknown key '0x80'"},
@@ -71,6 +92,13 @@ TEST(script, a_bad_line_is_named_with_what_was_expected) {
         {"10 type   # nothing\n", 1, "type expects the text to type"},
         {"10 type a\\q\n", 1, "type expects \\n, \\e, \\t, \\s, \\# or \\\\, not '\\q'"},
         {"4294967295 tap esc\n", 1, "tap needs a frame before the last one"},
+        {"10 mouse 640 0\n", 1, "mouse expects a position x 0..639 and y 0..199, not '640 0'"},
+        {"10 mouse 5 -1\n", 1, "mouse expects a position x 0..639 and y 0..199"},
+        {"10 mouse 5\n", 1, "mouse expects a position"},
+        {"10 mouse 5 6 7\n", 1, "mouse takes two arguments; unexpected '7'"},
+        {"10 mouse-button 4 down\n", 1,
+         "mouse-button expects a button 1..3 (left, right, middle) and down or up, not '4 down'"},
+        {"10 mouse-button 1 pressed\n", 1, "mouse-button expects a button 1..3"},
     };
     for (const bad_line& c : cases) {
         SCOPED_TRACE(c.script);

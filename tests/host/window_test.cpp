@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -261,6 +262,69 @@ TEST_F(window, orbit_ends_on_esc_with_its_statistics) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\nTotal frames:  "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nFrames/second: "), std::string::npos) << r.out;
+}
+
+// The mouse's lines of the mouse probe: x, y and buttons of each change.
+struct mouse_report {
+    int x, y, buttons;
+};
+
+std::vector<mouse_report> mouse_reports(const std::string& out) {
+    std::vector<mouse_report> reports;
+    std::size_t at = 0;
+    while ((at = out.find("mouse ", at)) != std::string::npos) {
+        mouse_report r{};
+        if (std::sscanf(out.c_str() + at, "mouse %d %d %d", &r.x, &r.y, &r.buttons) == 3) {
+            reports.push_back(r);
+        }
+        at += 6;
+    }
+    return reports;
+}
+
+TEST_F(window, the_pointer_over_the_picture_is_the_programs_mouse) {
+    std::string id = open(MOUSE_PROBE_PATH, "mouse_probe");
+    ASSERT_FALSE(id.empty());
+    auto geometry = x.xdotool({"getwindowgeometry", "--shell", id});
+    int width = 0, height = 0;
+    std::size_t w = geometry.out.find("WIDTH="), h = geometry.out.find("HEIGHT=");
+    ASSERT_NE(w, std::string::npos) << geometry.out;
+    ASSERT_NE(h, std::string::npos) << geometry.out;
+    width = std::atoi(geometry.out.c_str() + w + 6);
+    height = std::atoi(geometry.out.c_str() + h + 7);
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    auto pause = [] { usleep(400'000); };
+    // The middle of the picture, a click of the left button there, a
+    // right button held at the top-left corner; then Esc.
+    x.xdotool({"mousemove", "--window", id, std::to_string(width / 2), std::to_string(height / 2)});
+    pause();
+    x.xdotool({"mousedown", "1"});
+    pause();
+    x.xdotool({"mouseup", "1"});
+    pause();
+    x.xdotool({"mousemove", "--window", id, "0", "0"});
+    pause();
+    x.xdotool({"mousedown", "3"});
+    pause();
+    x.xdotool({"mouseup", "3"});
+    pause();
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("driver -1 buttons 3\n"), std::string::npos) << r.out;
+    bool middle = false, clicked = false, corner = false, right = false;
+    for (const mouse_report& m : mouse_reports(r.out)) {
+        bool near_middle = std::abs(m.x - 320) <= 2 && std::abs(m.y - 100) <= 1;
+        middle = middle || (near_middle && m.buttons == 0);
+        clicked = clicked || (near_middle && m.buttons == 1);
+        corner = corner || (m.x == 0 && m.y == 0 && m.buttons == 0);
+        right = right || (m.x == 0 && m.y == 0 && m.buttons == 2);
+    }
+    EXPECT_TRUE(middle) << r.out;
+    EXPECT_TRUE(clicked) << r.out;
+    EXPECT_TRUE(corner) << r.out;
+    EXPECT_TRUE(right) << r.out;
 }
 
 TEST(window_unavailable, without_a_display_the_host_says_so_and_suggests_headless) {

@@ -4,6 +4,7 @@
 
 #include "platform/interrupts.h"
 #include "platform/machine.h"
+#include "platform/memory.h"
 #include "platform/vga.h"
 #include "tests/support/fake_host.h"
 
@@ -185,6 +186,23 @@ TEST_F(mouse_driver_test, what_was_drawn_over_the_cursor_stays_when_it_goes) {
     EXPECT_EQ(pc::vga().vram[62 * 320 + 101], 15);
     driver(2);
     EXPECT_EQ(pc::vga().vram[62 * 320 + 101], 3);
+}
+
+TEST_F(mouse_driver_test, a_whole_frame_written_under_a_shown_cursor_keeps_it_on_top) {
+    chained_graphics_mode();
+    pc::mouse_position_absolute(100, 50);
+    driver(1);
+    far_ptr frame = far_alloc(64000);
+    far_fill(frame, 6, 64000);
+    far_copy(far_ptr{0xa000, 0}, frame, 64000);  // a frame shown
+    auto& vram = pc::vga().vram;
+    EXPECT_EQ(vram[52 * 320 + 51], 15);
+    EXPECT_EQ(vram[50 * 320 + 50], 0);
+    EXPECT_EQ(vram[50 * 320 + 51], 6);
+    driver(2);  // what comes back is the new frame, not the old picture
+    for (uint32_t i = 0; i < 64000; ++i) {
+        ASSERT_EQ(vram[i], 6) << i;
+    }
 }
 
 TEST_F(mouse_driver_test, no_cursor_in_text_mode) {
