@@ -77,16 +77,17 @@ void draw_page(const tour_assets* assets, int16_t page, int32_t frame) {
         }
     }
     big_string(16, 16, "UNCHAINED", 15, 4);
-    big_string(16, 56, "320 x 400, two pages", 14, 2);
+    big_string(16, 56, "320 x 400 pixels", 14, 2);
+    big_string(16, 76, "in two pages", 14, 2);
     char text[40];
     std::snprintf(text, sizeof text, "frame %ld on page %d", static_cast<long>(frame), page);
     big_string(16, 360, text, 11, 2);
     // A ball bouncing between the page's edges.
-    int32_t span_x = 320 - ball_size, span_y = page_height - 140 - ball_size;
+    int32_t span_x = 320 - ball_size, span_y = page_height - 160 - ball_size;
     int32_t bx = (frame * 5) % (2 * span_x), by = (frame * 7) % (2 * span_y);
     bx = bx < span_x ? bx : 2 * span_x - bx;
     by = by < span_y ? by : 2 * span_y - by;
-    big_ball(assets, static_cast<int16_t>(bx), static_cast<int16_t>(90 + by),
+    big_ball(assets, static_cast<int16_t>(bx), static_cast<int16_t>(100 + by),
              static_cast<int16_t>(frame % 8));
 }
 
