@@ -19,11 +19,17 @@ struct program {
     const char* name;
     const char* path;
     const char* start_up;  // what the program prints before its frames
+    // Script lines for the runs that are not about the start-up: for flight
+    // a stick, which spares its 40-tick pause after finding none; the
+    // question is answered by the Enter of the ended input, so the stick is
+    // never read.
+    const char* quick_start;
 };
 
 const program programs[] = {
-    {"flight", FLIGHT_PATH, "\nDo you wish to use a joystick?\n\nNo Joystick Detected in Port #1"},
-    {"orbit", ORBIT_PATH, ""},
+    {"flight", FLIGHT_PATH, "\nDo you wish to use a joystick?\n\nNo Joystick Detected in Port #1",
+     "0 joy 1 0.0 0.0\n"},
+    {"orbit", ORBIT_PATH, "", ""},
 };
 
 class programs_headless : public ::testing::TestWithParam<program> {
@@ -52,13 +58,14 @@ TEST_P(programs_headless, esc_held_before_the_first_frame_ends_after_one) {
 }
 
 TEST_P(programs_headless, esc_tapped_after_100_frames_ends_after_101) {
-    auto r = run("100 tap esc\n");
+    auto r = run(std::string(GetParam().quick_start) + "100 tap esc\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\nTotal frames:  101\nFrames/second: "), std::string::npos) << r.out;
 }
 
 TEST_P(programs_headless, a_screenshot_is_the_picture_in_the_palette_of_the_file) {
-    auto r = run("20 tap esc\n", {"--screenshot", "10:shot.png"});
+    auto r =
+        run(std::string(GetParam().quick_start) + "20 tap esc\n", {"--screenshot", "10:shot.png"});
     ASSERT_EQ(r.status, 0) << r.err;
     test::png_file png = test::read_png(dir + "/shot.png");
     ASSERT_TRUE(png.ok);

@@ -144,6 +144,21 @@ TEST_F(window, esc_from_the_keyboard_ends_the_program) {
     EXPECT_EQ(r.out.find("gave up"), std::string::npos) << r.out;
 }
 
+TEST_F(window, console_reads_take_the_window_keys) {
+    // The probe reads a line from the console first, as flight's question
+    // does; standard input is at its end, so only the window can answer.
+    test::write_text(dir + "/ask", "");
+    std::string id = open(PROBE_PATH, "probe");
+    ASSERT_FALSE(id.empty());
+    x.xdotool({"type", "yes"});
+    x.xdotool({"key", "Return"});
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("typed: yes\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("key 01\n"), std::string::npos) << r.out;
+}
+
 TEST_F(window, ctrl_f5_saves_a_screenshot_and_never_reaches_the_program) {
     std::string id = open(PROBE_PATH, "probe");
     ASSERT_FALSE(id.empty());
