@@ -3,9 +3,17 @@
 // be the golden one in tests/goldens/tour/, pixel for pixel. With
 // VGA3D_REGENERATE_GOLDENS=1 in the environment the pictures are written
 // there instead (scripts/regenerate-goldens).
+//
+// The run is the headless host's (its script, its screenshots) with the
+// tour inside this test, on a clock that steps at every reading: the
+// fades' tick waits and the wipes' retrace waits then end at once instead
+// of taking seconds of real time. The pictures are keyed to frames shown,
+// so they are the ones the program gives on the real clock.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "demos/tour/tour.h"
+#include "host/script.h"
+#include "host/session.h"
+#include "platform/machine.h"
 #include "tests/host/png_reader.h"
 #include "tests/host/run.h"
 
@@ -46,6 +58,69 @@ std::vector<std::array<uint8_t, 3>> colours_of(const test::png_file& png) {
     return colours;
 }
 
+// The headless host, its clock moving 20 us at every reading: a retrace
+// (1.5 ms) still spans many readings, so no wait misses its moment.
+class stepping_clock_session : public host::session {
+  public:
+    using ::host::session::session;
+    uint64_t now_ns() override {
+        now_ += step_ns;
+        return now_;
+    }
+    void sleep_until_ns(uint64_t deadline_ns) override { now_ = std::max(now_, deadline_ns); }
+
+  private:
+    static constexpr uint64_t step_ns = 20'000;
+    uint64_t now_ = 1'000'000'000;
+};
+
+struct tour_run {
+    int status = -1;
+    bool complete = false;
+    std::string out;
+};
+
+// The tour under the headless host with `script_file`, screenshots into
+// `dir`, the emulated current directory the data directory, as the tour
+// program runs it with --headless --dir data --script.
+tour_run run_tour(const std::string& script_file, const std::string& dir) {
+    tour_run r;
+    host::script_result script = host::parse_script(test::read_text(script_file));
+    EXPECT_EQ(script.error_line, 0) << script.error;
+    for (host::script_event& e : script.events) {
+        if (e.kind == host::event_kind::screenshot) {
+            e.text = dir + "/" + e.text;
+        }
+    }
+    std::stable_sort(
+        script.events.begin(), script.events.end(),
+        [](const host::script_event& a, const host::script_event& b) { return a.frame < b.frame; });
+    host::session_config config;
+    config.program_name = "tour";
+    config.events = std::move(script.events);
+    config.screenshot_dir = dir;
+    stepping_clock_session front(std::move(config));
+    std::string error;
+    if (!front.start(error)) {
+        ADD_FAILURE() << error;
+        return r;
+    }
+    std::vector<char> here(4096);
+    if (getcwd(here.data(), here.size()) == nullptr || chdir(data_dir.c_str()) != 0) {
+        ADD_FAILURE() << "cannot enter " << data_dir;
+        return r;
+    }
+    pc::power_on(&front);
+    pc::set_speed(pc::speed::max);
+    testing::internal::CaptureStdout();
+    r.status = tour_main();
+    r.out = testing::internal::GetCapturedStdout();
+    r.complete = front.finish();
+    pc::power_on();
+    EXPECT_EQ(chdir(here.data()), 0);
+    return r;
+}
+
 bool regenerating() {
     const char* regenerate = std::getenv("VGA3D_REGENERATE_GOLDENS");
     return regenerate != nullptr && std::string(regenerate) == "1";
@@ -64,15 +139,15 @@ class tour_pictures_test : public ::testing::Test {
 TEST_F(tour_pictures_test, every_step_shows_its_golden_picture) {
     std::vector<std::string> names = screenshots_of(goldens + "tour.script");
     ASSERT_GE(names.size(), 9u);
-    test::run_result run = test::run(
-        {TOUR_PATH, "--headless", "--dir", data_dir, "--script", goldens + "tour.script"}, dir);
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    tour_run run = run_tour(goldens + "tour.script", dir);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(run.complete) << "a screenshot of the script was not taken";
     EXPECT_EQ(run.out, "\nThat was the toolkit tour.");
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         std::string shot = dir + "/" + name;
         std::string expected_path = goldens + "tour/" + name;
-        ASSERT_TRUE(test::file_exists(shot)) << run.err;
+        ASSERT_TRUE(test::file_exists(shot));
         if (regenerating()) {
             test::write_text(expected_path, test::read_text(shot));
             continue;
