@@ -6,8 +6,11 @@
 #   find_package(vga3d REQUIRED)
 #   target_link_libraries(app PRIVATE vga3d::vga3d)
 #
-# vga3d::vga3d is the whole library; the layers are also there one by one
-# (vga3d::platform, vga3d::graphics, vga3d::input, vga3d::engine, ...).
+# vga3d::vga3d is the whole library with the hosts, so that a program of
+# one's own runs in a window or headless as ours do (its main calls
+# host::run_program); the layers are also there one by one
+# (vga3d::platform, vga3d::graphics, vga3d::input, vga3d::engine,
+# vga3d::host).
 include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
 
@@ -19,7 +22,7 @@ target_compile_features(vga3d_options INTERFACE cxx_std_20)
 set_target_properties(vga3d_options PROPERTIES EXPORT_NAME options)
 
 set(vga3d_exported vga3d_options)
-set(vga3d_layers platform graphics input engine)
+set(vga3d_layers platform graphics input engine host)
 foreach(layer IN LISTS vga3d_layers)
   if(TARGET vga3d_${layer})
     set_target_properties(vga3d_${layer} PROPERTIES EXPORT_NAME ${layer})
@@ -48,3 +51,13 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/vga3dConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/vga3dConfig.cmake ${PROJECT_BINARY_DIR}/vga3dConfigVersion.cmake
   DESTINATION ${vga3d_install_config_dir})
+
+# The programs, and the data files they open from their directory (run them
+# with --dir <prefix>/share/vga3d).
+foreach(program flight orbit tour)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+install(FILES data/raven.plg data/standard.pal data/tour.pcx data/tour_sprites.pcx
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/vga3d)

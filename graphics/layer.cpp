@@ -8,14 +8,11 @@
 
 int16_t create_layer(layer* l, int16_t width, int16_t height) {
     int32_t area = static_cast<int32_t>(width) * height;
-    if (width <= 0 || height <= 0 || area + 2 > 0xffff) {
+    bool fits = width > 0 && height > 0 && area + 2 <= 0xffff;
+    l->pixels = fits ? far_alloc(static_cast<uint32_t>(area + 2)) : far_null;
+    if (far_is_null(l->pixels)) {
         return 0;
     }
-    far_ptr pixels = far_alloc(static_cast<uint32_t>(area + 2));
-    if (far_is_null(pixels)) {
-        return 0;
-    }
-    l->pixels = pixels;
     l->width = width;
     l->height = height;
     return 1;

@@ -13,7 +13,8 @@ struct layer {
 };
 
 // Allocates pixels of width x height + 2 bytes and stores width and height:
-// 1. When the far heap cannot give them, 0 and width and height unchanged.
+// 1. When the far heap cannot give them, 0, pixels null and width and height
+// unchanged.
 int16_t create_layer(layer* l, int16_t width, int16_t height);
 // Releases pixels, if any, and sets it to null.
 void delete_layer(layer* l);

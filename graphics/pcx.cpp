@@ -61,6 +61,12 @@ bool decode_pixels(std::FILE* file, long palette_start, std::vector<uint8_t>& pi
             if (count + run > picture_bytes) {
                 return false;
             }
+            // A run that completes the 64000 pixels and fills the 64001st
+            // byte as well must end before the palette too.
+            if (count < screen_bytes && count + run == picture_bytes &&
+                std::ftell(file) > palette_start) {
+                return false;
+            }
             std::memset(pixels.data() + count, v, run);
             count += run;
         } else {

@@ -126,15 +126,17 @@ bool gif_recorder::put_frame(const pc::picture& p) {
         }
         previous_.assign(static_cast<std::size_t>(width_) * height_, 0);
     }
-    // A picture of another size (the unchained mode) is shown from its top
-    // left corner, as much as fits.
+    // A picture of another height (the unchained mode's 400 lines in a
+    // recording begun in mode 13h, or the other way round) fills the
+    // recording's screen as a monitor shows it: every other line, or each
+    // line twice.
     std::vector<uint8_t>& now = current_;
     now.assign(previous_.size(), 0);
-    int rows = std::min(height_, p.height);
     int columns = std::min(width_, p.width);
-    for (int y = 0; y < rows; ++y) {
+    for (int y = 0; y < height_; ++y) {
+        int from = static_cast<int>(int64_t{y} * p.height / height_);
         std::memcpy(now.data() + static_cast<std::size_t>(y) * width_,
-                    p.pixels.data() + static_cast<std::size_t>(y) * p.width,
+                    p.pixels.data() + static_cast<std::size_t>(from) * p.width,
                     static_cast<std::size_t>(columns));
     }
     bool new_palette = p.palette != previous_palette_;

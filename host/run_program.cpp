@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/messages.h"
 #include "host/options.h"
 #include "host/program.h"
 #include "host/script.h"
@@ -47,8 +48,13 @@ bool is_directory(const std::string& path) {
     return stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
-// The directory a file will be written in exists and takes files.
+// The file can be written: it is no directory, and the directory it goes
+// in exists and takes files.
 bool can_write_into(const std::string& file, std::string& why) {
+    if (is_directory(file)) {
+        why = "it is a directory";
+        return false;
+    }
     std::string dir = file.substr(0, file.find_last_of('/'));
     if (dir.empty()) {
         dir = "/";
@@ -110,6 +116,10 @@ int run_program(int argc, char** argv, const program_info& program) {
     config.screenshot_dir = here;
     if (!o.script.empty()) {
         std::string text;
+        if (is_directory(absolute(o.script, here))) {
+            return usage_error(name,
+                               "--script expects a readable file; " + o.script + " is a directory");
+        }
         if (!read_file(absolute(o.script, here), text)) {
             return usage_error(name, "--script expects a readable file; cannot read " + o.script +
                                          ": " + std::strerror(errno));
@@ -141,6 +151,9 @@ int run_program(int argc, char** argv, const program_info& program) {
         }
     }
     config.record = absolute(o.record, here);
+    if (std::string why; !config.record.empty() && !can_write_into(config.record, why)) {
+        return usage_error(name, "cannot record to " + config.record + ": " + why);
+    }
 
     install_quit_signals();
     std::unique_ptr<session> front;
@@ -168,11 +181,9 @@ int run_program(int argc, char** argv, const program_info& program) {
     pc::power_on(front.get());
     pc::set_speed(o.speed.value_or(o.headless ? pc::speed::max : pc::speed::period));
     int status = program.entry();
-    if (isatty(STDOUT_FILENO)) {
-        std::fputc('\n', stdout);  // the programs end without one; the prompt gets its own line
-    }
     std::fflush(stdout);
     bool complete = front->finish();
+    end_output();
     front.reset();
     pc::power_on();
     if (status == 0 && !complete) {

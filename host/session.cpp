@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/gif_recorder.h"
+#include "host/messages.h"
 #include "host/screenshot.h"
 #include "host/signals.h"
 
@@ -69,22 +70,21 @@ bool session::finish() {
     if (recorder_) {
         std::string error;
         if (!recorder_->close(error)) {
-            std::fprintf(stderr, "%s: the recording %s is incomplete: %s\n",
-                         config_.program_name.c_str(), config_.record.c_str(), error.c_str());
+            tell(config_.program_name + ": the recording " + config_.record +
+                 " is incomplete: " + error);
             failed_ = true;
         } else {
-            std::fprintf(stderr, "%s: recorded %u frames to %s\n", config_.program_name.c_str(),
-                         recorder_->frames(), config_.record.c_str());
+            tell(config_.program_name + ": recorded " + std::to_string(recorder_->frames()) +
+                 " frames to " + config_.record);
         }
         recorder_.reset();
     }
     for (std::size_t i = next_event_; i < config_.events.size(); ++i) {
         const script_event& e = config_.events[i];
         if (e.kind == event_kind::screenshot) {
-            std::fprintf(stderr,
-                         "%s: no screenshot %s: the program ended after %u frames shown, "
-                         "not %u\n",
-                         config_.program_name.c_str(), e.text.c_str(), pc::frames_shown(), e.frame);
+            tell(config_.program_name + ": no screenshot " + e.text + ": the program ended after " +
+                 std::to_string(pc::frames_shown()) + " frames shown, not " +
+                 std::to_string(e.frame));
             failed_ = true;
         }
     }
@@ -204,8 +204,7 @@ bool session::save_screenshot(const std::string& file) {
     snapshot_taken_ = true;
     std::string error;
     if (!write_png(*picture_, file, error)) {
-        std::fprintf(stderr, "%s: could not save the screenshot %s: %s\n",
-                     config_.program_name.c_str(), file.c_str(), error.c_str());
+        tell(config_.program_name + ": could not save the screenshot " + file + ": " + error);
         return false;
     }
     return true;
@@ -218,14 +217,13 @@ void session::save_numbered_screenshot() {
         std::string path = config_.screenshot_dir + "/" + name;
         if (!file_exists(path)) {
             if (save_screenshot(path)) {
-                std::fprintf(stderr, "%s: screenshot saved to %s\n", config_.program_name.c_str(),
-                             path.c_str());
+                tell(config_.program_name + ": screenshot saved to " + path);
             }
             return;
         }
     }
-    std::fprintf(stderr, "%s: no screenshot saved: all numbered names are taken in %s\n",
-                 config_.program_name.c_str(), config_.screenshot_dir.c_str());
+    tell(config_.program_name + ": no screenshot saved: all numbered names are taken in " +
+         config_.screenshot_dir);
 }
 
 int session::terminal_key() {

@@ -78,8 +78,13 @@ void enter_raw_mode() {
     if (!handlers_installed) {
         handlers_installed = true;
         std::atexit(restore_at_exit);
-        for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGHUP, SIGQUIT}) {
-            std::signal(s, on_fatal_signal);
+        // SIGPIPE: output into a pipe whose reader has gone (flight | head).
+        // A signal ignored by whoever started us (SIGHUP under nohup) stays
+        // ignored.
+        for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGHUP, SIGQUIT, SIGPIPE}) {
+            if (std::signal(s, on_fatal_signal) == SIG_IGN) {
+                std::signal(s, SIG_IGN);
+            }
         }
         std::signal(SIGTSTP, on_stop_signal);
     }

@@ -125,7 +125,7 @@ void program_registers(const mode_registers& r) {
     v.changed = true;
 }
 
-void set_mode(uint8_t requested) {
+void program_mode(uint8_t requested) {
     uint8_t mode = requested & static_cast<uint8_t>(~keep_memory);
     bool clear = (requested & keep_memory) == 0;
     vga_state& v = vga();
@@ -153,6 +153,14 @@ void set_mode(uint8_t requested) {
     ram()[bda_video_mode] = mode;
     ram()[bda_columns + 1] = 0;
     ram()[bda_rows_less_one] = 24;
+}
+
+// The mouse driver's cursor comes off the screen before the mode changes
+// and goes back on the new screen after, as a DOS mouse driver does.
+void set_mode(uint8_t requested) {
+    mouse_before_mode_set();
+    program_mode(requested);
+    mouse_after_mode_set();
 }
 
 void video_bios(cpu_regs& regs) {

@@ -79,6 +79,13 @@ void count_frame_shown();
 // A new frame went into video memory while the mouse cursor was shown: the
 // driver puts its cursor back on top of it, over what the frame brought.
 void mouse_cursor_over_frame();
+// Video bytes first to first + bytes - 1 were written through the window in
+// the chained mode: the cursor's pixels among them are the program's now.
+void mouse_video_written(uint32_t first, uint32_t bytes);
+// Around a BIOS mode set: the cursor comes off the old screen and, while
+// shown, goes on the new one.
+void mouse_before_mode_set();
+void mouse_after_mode_set();
 
 // The emulated bus: `bytes` written into video memory. At the period speed
 // the program is held back so that a 64000-byte frame takes about 1/70 s.

@@ -6,10 +6,12 @@
 // by the sensitivity of function 1Ah, and doubles motion faster than the
 // double-speed threshold. While shown, the cursor is drawn into video memory
 // in the 256-colour chained mode, over a saved copy of what lay beneath, as
-// a DOS driver does; a program hides it before drawing under it. Taking it
-// away restores only the pixels that still show it. A whole new frame
-// written while it is shown does not bury it: the driver draws it again on
-// top, keeping what the frame put beneath.
+// a DOS driver does; a program hides it before drawing under it. The driver
+// notes which of its pixels the program wrote over since, and taking the
+// cursor away restores only the others. A whole new frame written while it
+// is shown does not bury it: the driver draws it again on top, keeping what
+// the frame put beneath. A mode set takes it off the old screen and puts it
+// on the new one.
 
 #include <algorithm>
 #include <array>
@@ -70,6 +72,8 @@ struct mouse_state {
     int drawn_column = 0;
     int drawn_row = 0;
     std::array<uint8_t, cursor_width * cursor_height> under{};
+    // The cursor's pixels the program has written over since it was drawn.
+    std::array<bool, cursor_width * cursor_height> covered{};
 };
 
 mouse_state mouse;
@@ -114,9 +118,9 @@ void erase_cursor() {
     // Only pixels that still show the cursor get their old value back: what
     // the program drew over it since (a new frame, a cleared screen) stays.
     vga_state& v = vga();
-    for_each_cursor_pixel(mouse.drawn_column, mouse.drawn_row, [&](uint32_t at, int cell, char c) {
-        if (v.vram[at] == cursor_colour(c)) {
-            v.vram[at] = mouse.under[cell];
+    for_each_cursor_pixel(mouse.drawn_column, mouse.drawn_row, [&](uint32_t at, int cell, char) {
+        if (!mouse.covered[static_cast<std::size_t>(cell)]) {
+            v.vram[at] = mouse.under[static_cast<std::size_t>(cell)];
         }
     });
     v.changed = true;
@@ -129,6 +133,7 @@ void draw_cursor() {
     vga_state& v = vga();
     mouse.drawn_column = column();
     mouse.drawn_row = row();
+    mouse.covered.fill(false);
     for_each_cursor_pixel(mouse.drawn_column, mouse.drawn_row, [&](uint32_t at, int cell, char c) {
         mouse.under[cell] = v.vram[at];
         v.vram[at] = cursor_colour(c);
@@ -144,9 +149,11 @@ void redraw_over_frame() {
     vga_state& v = vga();
     bool buried = false;
     for_each_cursor_pixel(mouse.drawn_column, mouse.drawn_row, [&](uint32_t at, int cell, char c) {
-        // A pixel that no longer shows the cursor is the frame's.
-        if (v.vram[at] != cursor_colour(c)) {
-            mouse.under[cell] = v.vram[at];
+        // A pixel the program wrote over is the frame's.
+        auto i = static_cast<std::size_t>(cell);
+        if (mouse.covered[i]) {
+            mouse.covered[i] = false;
+            mouse.under[i] = v.vram[at];
             v.vram[at] = cursor_colour(c);
             buried = true;
         }
@@ -278,6 +285,31 @@ void mouse_position_absolute(int x, int y) {
 
 void mouse_cursor_over_frame() {
     redraw_over_frame();
+}
+
+void mouse_video_written(uint32_t first, uint32_t bytes) {
+    if (!mouse.drawn) {
+        return;
+    }
+    uint32_t end = first + bytes;
+    auto top = static_cast<uint32_t>(mouse.drawn_row * 320 + mouse.drawn_column);
+    auto bottom = static_cast<uint32_t>((mouse.drawn_row + cursor_height) * 320);
+    if (end <= top || first >= bottom) {
+        return;
+    }
+    for_each_cursor_pixel(mouse.drawn_column, mouse.drawn_row, [&](uint32_t at, int cell, char) {
+        if (at >= first && at < end) {
+            mouse.covered[static_cast<std::size_t>(cell)] = true;
+        }
+    });
+}
+
+void mouse_before_mode_set() {
+    erase_cursor();
+}
+
+void mouse_after_mode_set() {
+    draw_cursor();
 }
 
 bool mouse_cursor_shown() {

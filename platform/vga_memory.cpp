@@ -30,6 +30,7 @@ void vga_window_write(uint16_t offset, const uint8_t* source, uint32_t bytes) {
     v.changed = true;
     if (vga_chain4()) {
         std::memcpy(v.vram.data() + offset, source, bytes);
+        mouse_video_written(offset, bytes);
         return;
     }
     uint8_t mask = map_mask();
@@ -51,6 +52,7 @@ void vga_window_fill(uint16_t offset, const uint8_t* pattern, uint32_t pattern_b
                                [&](uint8_t b) { return b == pattern[0]; });
     if (vga_chain4() && uniform) {
         std::memset(v.vram.data() + offset, pattern[0], bytes);
+        mouse_video_written(offset, bytes);
         return;
     }
     uint8_t run[256];

@@ -21,7 +21,9 @@ constexpr int16_t background = 17;
 constexpr int16_t ball_scale = 4;
 constexpr int16_t ball_size = 16 * ball_scale;
 
-// A glyph of the BIOS table, each of its pixels a scale x scale block.
+// A glyph of the BIOS table, each of its pixels a scale x scale block,
+// clipped at the page's edges (a pixel past the right edge would land on
+// the next line).
 void big_char(int16_t x, int16_t y, char code, int16_t color, int16_t scale) {
     for (int16_t row = 0; row < 8; ++row) {
         uint8_t bits = peek_byte(far_add(rom_font, static_cast<uint32_t>(code * 8 + row)));
@@ -31,8 +33,11 @@ void big_char(int16_t x, int16_t y, char code, int16_t color, int16_t scale) {
             }
             for (int16_t dy = 0; dy < scale; ++dy) {
                 for (int16_t dx = 0; dx < scale; ++dx) {
-                    plot_pixel_unchained(static_cast<int16_t>(x + bit * scale + dx),
-                                         static_cast<int16_t>(y + row * scale + dy), color);
+                    auto px = static_cast<int16_t>(x + bit * scale + dx);
+                    auto py = static_cast<int16_t>(y + row * scale + dy);
+                    if (px >= 0 && px < 320 && py >= 0 && py < page_height) {
+                        plot_pixel_unchained(px, py, color);
+                    }
                 }
             }
         }
@@ -77,16 +82,19 @@ void draw_page(const tour_assets* assets, int16_t page, int32_t frame) {
         }
     }
     big_string(16, 16, "UNCHAINED", 15, 4);
-    big_string(16, 56, "320 x 400, two pages", 14, 2);
+    big_string(16, 56, "320 x 400 pixels", 14, 2);
+    big_string(16, 76, "in two pages", 14, 2);
     char text[40];
-    std::snprintf(text, sizeof text, "frame %ld on page %d", static_cast<long>(frame), page);
+    // The page first: a frame count that grows long runs off the edge, not
+    // the page number.
+    std::snprintf(text, sizeof text, "page %d  frame %ld", page, static_cast<long>(frame));
     big_string(16, 360, text, 11, 2);
     // A ball bouncing between the page's edges.
-    int32_t span_x = 320 - ball_size, span_y = page_height - 140 - ball_size;
+    int32_t span_x = 320 - ball_size, span_y = page_height - 160 - ball_size;
     int32_t bx = (frame * 5) % (2 * span_x), by = (frame * 7) % (2 * span_y);
     bx = bx < span_x ? bx : 2 * span_x - bx;
     by = by < span_y ? by : 2 * span_y - by;
-    big_ball(assets, static_cast<int16_t>(bx), static_cast<int16_t>(90 + by),
+    big_ball(assets, static_cast<int16_t>(bx), static_cast<int16_t>(100 + by),
              static_cast<int16_t>(frame % 8));
 }
 

@@ -16,15 +16,18 @@
 #include <array>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "host/messages.h"
 #include "host/screenshot.h"
 #include "host/sdl/joysticks.h"
 #include "host/sdl/scancodes.h"
+#include "host/terminal.h"
 #include "host/window.h"
 
 namespace host {
@@ -46,6 +49,9 @@ struct mailbox {
     std::string error;
     std::vector<uint8_t> key_bytes;
     bool close_requested = false;
+    // The window's close button, counted apart from SDL's quit event,
+    // which follows the closing of the last window.
+    int windows_closed = 0;
     bool screenshot_requested = false;
     bool paused = false;
     bool want_picture = true;
@@ -320,6 +326,7 @@ void display::handle(const SDL_Event& e) {
             } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 std::lock_guard<std::mutex> hold(box_.lock);
                 box_.close_requested = true;
+                box_.windows_closed += 1;
                 box_.paused = false;
                 paused_ = false;
             }
@@ -578,6 +585,7 @@ class window_host final : public session {
     std::vector<uint8_t> keys_;
     sticks_state sticks_;
     sticks_state applied_sticks_;
+    int windows_closed_ = 0;
 };
 
 window_host::~window_host() {
@@ -631,6 +639,7 @@ void window_host::pump_window() {
         buttons = box_.mouse_buttons;
         box_.cursor_shown = pc::mouse_cursor_shown();
         close = std::exchange(box_.close_requested, false);
+        windows_closed_ += std::exchange(box_.windows_closed, 0);
         screenshot = std::exchange(box_.screenshot_requested, false);
         paused = box_.paused;
         if (box_.want_picture && (pc::picture_changed() || snapshot_taken_)) {
@@ -653,6 +662,15 @@ void window_host::pump_window() {
     }
     if (sticks) {
         apply_sticks(sticks_, applied_sticks_);
+    }
+    if (windows_closed_ >= 2) {
+        // Closed again while the program goes on: it does not end on Esc
+        // (a prompt that waits for a joystick button), so it ends now, as
+        // on a second Ctrl+C.
+        restore_terminal_now();
+        tell(program_name() + ": the window was closed again; ended at once");
+        end_output();
+        std::_Exit(1);
     }
     if (close) {
         begin_quit();

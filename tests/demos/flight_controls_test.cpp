@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
+#include <vector>
 
 #include "demos/flight/turning.h"
 #include "demos/scene.h"
@@ -10,6 +12,7 @@
 #include "engine/trig.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
+#include "platform/device.h"
 #include "platform/machine.h"
 
 namespace {
@@ -105,6 +108,210 @@ TEST_F(flight_controls_test, the_stick_fires_the_groups_by_its_position) {
         use_stick();
         pc::joystick_axes(1, c.x, c.y);
         flight_controls();
+        EXPECT_EQ(flight_pitch, c.after.pitch) << c.name;
+        EXPECT_EQ(flight_yaw, c.after.yaw) << c.name;
+        EXPECT_EQ(flight_roll, c.after.roll) << c.name;
+    }
+}
+
+// A game port that gives each timed read the count the test chose: every
+// write to the port starts the next reading of the list, whose axis bit then
+// stays 1 for count - 1 reads (a count of 0 never ends). The other axis bits
+// read 0 at once, so a read of the wrong axis gets a count of 1.
+struct reading {
+    uint8_t axis;
+    uint16_t count;
+};
+reading x_reads(uint16_t count) {
+    return {0x01, count};
+}
+reading y_reads(uint16_t count) {
+    return {0x02, count};
+}
+
+std::deque<reading> port_readings;
+reading port_now{};
+int32_t port_left = 0;
+int port_writes = 0;
+
+uint8_t scripted_port_read(uint16_t) {
+    if (port_left == 0) {
+        return 0xf0;
+    }
+    if (port_left > 0) {
+        --port_left;
+    }
+    return static_cast<uint8_t>(0xf0 | port_now.axis);
+}
+
+void scripted_port_write(uint16_t, uint8_t) {
+    ++port_writes;
+    port_now = {};
+    if (!port_readings.empty()) {
+        port_now = port_readings.front();
+        port_readings.pop_front();
+    }
+    port_left = port_now.count == 0 ? -1 : port_now.count - 1;
+}
+
+struct calibration {
+    joystick_limits limits;
+    uint16_t dead;
+};
+// The stick as calibrated above, and as a calibration that took no sample
+// leaves it (extremes 10000 and 0, centre 5000, dead zones wrapped to 5553).
+constexpr calibration calibrated{{24, 1124, 24, 1124, 574, 574}, 110};
+constexpr calibration no_samples{{10000, 0, 10000, 0, 5000, 5000}, 5553};
+
+struct held_keys {
+    bool left, up, down;
+};
+constexpr held_keys no_keys{false, false, false};
+
+struct readings_case {
+    const char* name;
+    held_keys keys;
+    calibration stick;
+    std::vector<reading> readings;  // all of them, in the order they are taken
+    attitude after;
+};
+
+TEST_F(flight_controls_test, each_comparison_takes_the_readings_it_names_in_order) {
+    // Left fires between 1 and 464, right between 610 and 1144; down needs a
+    // reading below 1134 and then one above 684, up one above 1 and then one
+    // below 464.
+    const readings_case table[] = {
+        {"centre",
+         no_keys,
+         calibrated,
+         {x_reads(574), y_reads(574), y_reads(574), y_reads(574), y_reads(574)},
+         {0, 0, 0}},
+        {"left edge",
+         no_keys,
+         calibrated,
+         {x_reads(463), y_reads(2000), y_reads(2000), y_reads(2000)},
+         {0, 357, 3}},
+        {"inside left",
+         no_keys,
+         calibrated,
+         {x_reads(464), y_reads(2000), y_reads(2000), y_reads(2000)},
+         {0, 0, 0}},
+        {"right edge",
+         no_keys,
+         calibrated,
+         {x_reads(611), y_reads(2000), y_reads(2000), y_reads(2000)},
+         {0, 3, 357}},
+        {"inside right",
+         no_keys,
+         calibrated,
+         {x_reads(610), y_reads(2000), y_reads(2000), y_reads(2000)},
+         {0, 0, 0}},
+        {"beyond right",
+         no_keys,
+         calibrated,
+         {x_reads(1144), y_reads(2000), y_reads(2000), y_reads(2000)},
+         {0, 0, 0}},
+        {"down by its second reading",
+         no_keys,
+         calibrated,
+         {x_reads(574), y_reads(1133), y_reads(685)},
+         {356, 0, 0}},
+        {"down needs both",
+         no_keys,
+         calibrated,
+         {x_reads(574), y_reads(1133), y_reads(684), y_reads(574), y_reads(574)},
+         {0, 0, 0}},
+        {"too far down takes no second reading",
+         no_keys,
+         calibrated,
+         {x_reads(574), y_reads(1134), y_reads(300), y_reads(100)},
+         {4, 0, 0}},
+        {"up by its second reading",
+         no_keys,
+         calibrated,
+         {x_reads(574), y_reads(1134), y_reads(900), y_reads(463)},
+         {4, 0, 0}},
+        {"up needs both",
+         no_keys,
+         calibrated,
+         {x_reads(574), y_reads(1134), y_reads(300), y_reads(464)},
+         {0, 0, 0}},
+        {"up after down's readings",
+         no_keys,
+         calibrated,
+         {x_reads(574), y_reads(600), y_reads(600), y_reads(300), y_reads(300)},
+         {4, 0, 0}},
+        // Counts above 32767 are large ones: the comparisons are unsigned.
+        {"a count above 32767",
+         no_keys,
+         {{24, 50000, 24, 1124, 574, 574}, 110},
+         {x_reads(40000), y_reads(2000), y_reads(2000), y_reads(2000)},
+         {0, 3, 357}},
+        // A key that is down spares the readings of its own row, not those of
+        // the rows before it; the x reading is always taken.
+        {"left key",
+         {true, false, false},
+         calibrated,
+         {x_reads(1000), y_reads(2000), y_reads(2000), y_reads(2000)},
+         {0, 357, 3}},
+        {"down key", {false, false, true}, calibrated, {x_reads(574)}, {356, 0, 0}},
+        {"up key",
+         {false, true, false},
+         calibrated,
+         {x_reads(574), y_reads(600), y_reads(600)},
+         {4, 0, 0}},
+        {"up key after a first reading",
+         {false, true, false},
+         calibrated,
+         {x_reads(574), y_reads(2000)},
+         {4, 0, 0}},
+        // The lowest reading that counts is 2, or 1 when the calibration saw
+        // 1 as the smallest x (or 10 as the smallest y).
+        {"x of 1",
+         no_keys,
+         {{2, 1124, 24, 1124, 574, 574}, 110},
+         {x_reads(1), y_reads(2000), y_reads(2000), y_reads(2000)},
+         {0, 0, 0}},
+        {"x of 1 when min_x is 1",
+         no_keys,
+         {{1, 1124, 24, 1124, 574, 574}, 110},
+         {x_reads(1), y_reads(2000), y_reads(2000), y_reads(2000)},
+         {0, 357, 3}},
+        {"y of 1",
+         no_keys,
+         {{1, 1124, 11, 1124, 574, 574}, 110},
+         {x_reads(574), y_reads(1), y_reads(1), y_reads(1)},
+         {0, 0, 0}},
+        {"y of 1 when min_y is 10",
+         no_keys,
+         {{24, 1124, 10, 1124, 574, 574}, 110},
+         {x_reads(574), y_reads(1), y_reads(1), y_reads(1), y_reads(1)},
+         {4, 0, 0}},
+        // Sums and differences wrap at 16 bits.
+        {"no samples: left and up everywhere",
+         no_keys,
+         no_samples,
+         {x_reads(574), y_reads(574), y_reads(574), y_reads(574)},
+         {4, 357, 3}},
+        {"a right limit that wraps",
+         no_keys,
+         {{24, 65530, 24, 1124, 574, 574}, 0},
+         {x_reads(1000), y_reads(2000), y_reads(2000), y_reads(2000)},
+         {0, 0, 0}},
+    };
+    for (const readings_case& c : table) {
+        SetUp();
+        joystick_off = 0;
+        joystick_1 = c.stick.limits;
+        joy_dead_x = joy_dead_y = c.stick.dead;
+        key_table[key_left] = c.keys.left;
+        key_table[key_up] = c.keys.up;
+        key_table[key_down] = c.keys.down;
+        pc::register_ports(0x201, 0x201, scripted_port_read, scripted_port_write);
+        port_readings.assign(c.readings.begin(), c.readings.end());
+        port_writes = 0;
+        flight_controls();
+        EXPECT_EQ(port_writes, static_cast<int>(c.readings.size())) << c.name;
         EXPECT_EQ(flight_pitch, c.after.pitch) << c.name;
         EXPECT_EQ(flight_yaw, c.after.yaw) << c.name;
         EXPECT_EQ(flight_roll, c.after.roll) << c.name;

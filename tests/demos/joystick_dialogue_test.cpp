@@ -126,6 +126,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     {100, 0.5, 1.0, true}},
                                    {244, 1124, 24, 1124, 684, 574},
                                    88},
+                      // Either button ends either corner, whichever the prompt names:
+                      // B the first and A the second here. Were one not seen, the
+                      // samples would go on to the far corner.
+                      corners_case{"either_button",
+                                   {{100, 0.0, 0.0, 0},
+                                    {100, -0.5, -0.5, 0},
+                                    {100, -0.5, -0.5, 2},
+                                    {300, 0.0, 0.0, 0},
+                                    {100, 0.5, 0.5, 0},
+                                    {100, 0.5, 0.5, 1},
+                                    {400, 1.0, 1.0, 0},
+                                    {100, 1.0, 1.0, 3}},
+                                   {299, 849, 299, 849, 574, 574},
+                                   55},
                       // Fire held throughout: no sample in either phase, and the centre
                       // and dead zones come from the starting extremes, wrapping at 16 bits.
                       corners_case{"fire_held_throughout",

@@ -31,7 +31,10 @@ class missing_files_test : public ::testing::TestWithParam<program> {
     void SetUp() override {
         dir = test::make_temp_dir();
         ASSERT_FALSE(dir.empty());
-        test::write_text(dir + "/run.script", "5 tap esc\n");
+        // A stick plugged in spares flight the pause after finding none; the
+        // question is answered by the Enter of the ended input, so the stick
+        // is never read, and orbit never looks for one.
+        test::write_text(dir + "/run.script", "0 joy 1 0.0 0.0\n5 tap esc\n");
     }
     void TearDown() override {
         for (const char* name : {"/run.script", "/shot.png", "/raven.plg", "/standard.pal"}) {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "demos/star_motion.h"
 #include "engine/camera.h"
 #include "graphics/double_buffer.h"
 #include "graphics/frame.h"
@@ -234,6 +235,17 @@ TEST_F(star_field_test, nothing_is_plotted_without_a_double_buffer) {
     EXPECT_EQ(stars[0].age, 1);
 }
 
+// A sum a hair above the midpoint between two floats: rounded to a double
+// first it lands on the midpoint and then goes to the even float below; the
+// stars' sums are rounded once, as extended precision rounds them.
+TEST(star_motion_test, a_sum_is_rounded_to_float_once) {
+    double just_above_half_a_step = 0x1p-24 + 0x1p-60;
+    EXPECT_EQ(add_rounded_once(1.0, just_above_half_a_step), 1.0f + 0x1p-23f);
+    EXPECT_EQ(add_rounded_once(-1.0, -just_above_half_a_step), -1.0f - 0x1p-23f);
+    EXPECT_EQ(add_rounded_once(1.0, 0x1p-24), 1.0f);  // a true tie goes to even
+    EXPECT_EQ(add_rounded_once(5.0, -0.1), 4.9f);
+}
+
 }  // namespace
 
 class orbit_star_field_test : public star_field_test {
@@ -280,11 +292,13 @@ class orbit_heading_test : public orbit_star_field_test,
                            public ::testing::WithParamInterface<heading_case> {};
 
 // Headings 91 to 270 make the stars recede on the rising ramp
-// trunc(age * 0.05 + 26); the others approach on the fading one.
+// trunc(age * 0.05 + 26); the others approach on the fading one. orbit only
+// ever sets even headings; 91 and 271 pin the ends of the range.
 INSTANTIATE_TEST_SUITE_P(
     headings, orbit_heading_test,
     ::testing::Values(heading_case{0, 0, 9.9f, 30}, heading_case{90, 0, 9.9f, 30},
-                      heading_case{90, 9, 9.9f, 29}, heading_case{92, 0, 10.1f, 26},
+                      heading_case{90, 9, 9.9f, 29}, heading_case{91, 0, 10.1f, 26},
+                      heading_case{271, 0, 9.9f, 30}, heading_case{92, 0, 10.1f, 26},
                       heading_case{92, 18, 10.1f, 26}, heading_case{92, 19, 10.1f, 27},
                       heading_case{180, 99, 10.1f, 31}, heading_case{270, 0, 10.1f, 26},
                       heading_case{270, 59, 10.1f, 29}, heading_case{272, 0, 9.9f, 30},

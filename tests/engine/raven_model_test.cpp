@@ -41,6 +41,38 @@ class raven_model_test : public ::testing::Test {
         view_angle_y = 0;
     }
 
+    // The frame orbit draws with its camera at `angle` on its circle (0
+    // behind the bird, 180 in front of it).
+    std::vector<uint8_t> draw_from(int16_t angle) {
+        view_angle_y = angle;
+        view_point = {-300.0f * sin_table[angle], 0, -300.0f * cos_table[angle], 1};
+        far_fill(double_buffer, 0, 64000);
+        build_world_to_camera();
+        add_to_render_list(nullptr, 0);
+        EXPECT_EQ(object_outside_view(&raven, 1), 0);
+        local_to_world(&raven);
+        cull_and_light_polygons(&raven);
+        world_to_camera(&raven);
+        mark_clipped_polygons(&raven, 0);
+        add_to_render_list(&raven, 1);
+        depth_sort_facets();
+        draw_facets();
+        std::vector<uint8_t> frame(64000);
+        far_read(frame.data(), double_buffer, 64000);
+        return frame;
+    }
+
+    // The colours the unlit polygons are drawn in.
+    std::vector<uint8_t> unlit_colours() const {
+        std::vector<uint8_t> colours;
+        for (int k = 0; k < raven.num_polys; ++k) {
+            if (raven.polys[k].shading != 1) {
+                colours.push_back(static_cast<uint8_t>(raven.polys[k].color));
+            }
+        }
+        return colours;
+    }
+
     object_3d raven{};
 };
 
@@ -144,34 +176,48 @@ TEST_F(raven_model_test, fills_the_screen_from_the_demo_camera_and_stays_ahead_f
 TEST_F(raven_model_test, draws_in_its_own_colours_from_every_side) {
     pc::power_on();
     ASSERT_EQ(create_double_buffer(200), 1);
+    std::vector<uint8_t> unlit = unlit_colours();
     for (int16_t angle = 0; angle < 360; angle = static_cast<int16_t>(angle + 15)) {
         SCOPED_TRACE(angle);
-        view_angle_y = angle;
-        view_point = {-300.0f * sin_table[angle], 0, -300.0f * cos_table[angle], 1};
-        far_fill(double_buffer, 0, 64000);
-        build_world_to_camera();
-        add_to_render_list(nullptr, 0);
-        ASSERT_EQ(object_outside_view(&raven, 1), 0);
-        local_to_world(&raven);
-        cull_and_light_polygons(&raven);
-        world_to_camera(&raven);
-        mark_clipped_polygons(&raven, 0);
-        add_to_render_list(&raven, 1);
-        depth_sort_facets();
-        draw_facets();
+        std::vector<uint8_t> frame = draw_from(angle);
         EXPECT_GE(render_list.num_facets, 5);
-
-        std::vector<uint8_t> frame(64000);
-        far_read(frame.data(), double_buffer, 64000);
         int covered = 0;
         for (uint8_t c : frame) {
             if (c != 0) {
                 ++covered;
-                // The raven ramp, or the two unlit colours.
-                ASSERT_TRUE((c >= 224 && c <= 239) || c == 226 || c == 82) << int(c);
+                // The raven ramp, or the colour of an unlit polygon.
+                ASSERT_TRUE((c >= 224 && c <= 239) ||
+                            std::find(unlit.begin(), unlit.end(), c) != unlit.end())
+                    << int(c);
             }
         }
         EXPECT_GT(covered, 2000);  // a bird, not a speck
+    }
+}
+
+// The beak is gold (the block 80..95). A flat beak would show as a line one
+// pixel wide when its plane passes through the camera, as it does from in
+// front and from behind; it has width, so from in front and from either side
+// some row of it is several pixels wide.
+TEST_F(raven_model_test, the_beak_has_width_seen_from_in_front_and_from_the_sides) {
+    pc::power_on();
+    ASSERT_EQ(create_double_buffer(200), 1);
+    for (int16_t angle : {int16_t{90}, int16_t{180}, int16_t{270}}) {
+        SCOPED_TRACE(angle);
+        std::vector<uint8_t> frame = draw_from(angle);
+        int widest = 0;
+        for (int y = 0; y < 200; ++y) {
+            int left = 320, right = -1;
+            for (int x = 0; x < 320; ++x) {
+                uint8_t c = frame[static_cast<size_t>(y * 320 + x)];
+                if (c >= 80 && c <= 95) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            widest = std::max(widest, right - left + 1);
+        }
+        EXPECT_GE(widest, 5);
     }
 }
 

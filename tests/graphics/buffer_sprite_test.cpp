@@ -139,6 +139,20 @@ TEST_F(buffer_sprite_test, a_clipped_draw_needs_a_save_that_found_the_sprite) {
     erase_buffer_sprite_clipped(&s, video_buffer);
     EXPECT_EQ(screen(), backdrop);
 
+    // Moved off the screen after a save that found it, the draw does
+    // nothing and marks the rectangle invalid, so the erase does nothing.
+    for (int16_t x : {int16_t{320}, int16_t{-16}}) {
+        SCOPED_TRACE(x);
+        s.x = 100;
+        save_buffer_sprite_background_clipped(&s, video_buffer);
+        ASSERT_EQ(s.saved_valid, 1);
+        s.x = x;
+        draw_buffer_sprite_clipped(&s, video_buffer, 0);
+        EXPECT_EQ(s.saved_valid, 0);
+        EXPECT_EQ(screen(), backdrop);
+    }
+    s.x = 100;
+
     // A frame index outside 0..31 refuses the draw.
     save_buffer_sprite_background_clipped(&s, video_buffer);
     s.current_frame = 32;

@@ -38,14 +38,21 @@ TEST_F(layer_test, create_stores_the_size_only_when_it_allocates) {
     EXPECT_EQ(wide.width, 640);
     EXPECT_EQ(wide.height, 60);
     EXPECT_EQ(far_block_of(wide.pixels).bytes, 640u * 60u + 2u);
-    layer l{5, 6, far_null};
+    // A failed create leaves pixels null, as the allocation gave it, so
+    // that a later delete_layer releases nothing: whatever the record held
+    // before (here another layer's buffer) is not the new layer's.
+    layer l{5, 6, wide.pixels};
     EXPECT_EQ(create_layer(&l, 400, 200), 0);  // 80002 bytes: more than a segment
     EXPECT_EQ(l.width, 5);
     EXPECT_EQ(l.height, 6);
+    EXPECT_TRUE(far_is_null(l.pixels));
+    l.pixels = wide.pixels;
     exhaust_far_heap();
     EXPECT_EQ(create_layer(&l, 2, 2), 0);
     EXPECT_EQ(l.width, 5);
     EXPECT_TRUE(far_is_null(l.pixels));
+    delete_layer(&l);
+    EXPECT_EQ(far_block_of(wide.pixels).bytes, 640u * 60u + 2u);
 }
 
 TEST_F(layer_test, the_band_wraps_around_the_layer_width) {

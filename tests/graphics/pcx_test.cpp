@@ -268,6 +268,13 @@ TEST_F(pcx_test, bad_files_change_nothing_and_say_so) {
     no_palette.resize(no_palette.size() - 768);
     bytes half_palette = pcx_file(full);
     half_palette.resize(half_palette.size() - 300);
+    // The last run fills pixels 63998 to 64000 at once, and the file lacks
+    // the marker and two bytes of the palette: that run lies in the palette.
+    bytes last_run;
+    add_runs(last_run, 63998, 2);
+    last_run.insert(last_run.end(), {0xc3, 0x02});
+    bytes last_run_in_palette = pcx_file(last_run);
+    last_run_in_palette.resize(last_run_in_palette.size() - 3);
 
     struct example {
         const char* name;
@@ -281,6 +288,7 @@ TEST_F(pcx_test, bad_files_change_nothing_and_say_so) {
         {"a run past the end of the buffer", pcx_file(past_the_end)},
         {"no palette", no_palette},
         {"part of the palette", half_palette},
+        {"a last run that lies in the palette", last_run_in_palette},
         {"a run code as the last byte", bytes(128 + 769 + 100, 0xc5)},
     };
     for (const example& e : examples) {

@@ -106,6 +106,68 @@ TEST(gif_recorder, every_frame_in_the_vga_colours_at_70_hz) {
     std::remove(dir.c_str());
 }
 
+// A picture of `height` lines whose line y is in colour y % 256.
+std::unique_ptr<pc::picture> striped(int height) {
+    auto p = std::make_unique<pc::picture>();
+    p->width = 320;
+    p->height = height;
+    for (int y = 0; y < height; ++y) {
+        std::fill_n(p->pixels.begin() + y * 320, 320, static_cast<uint8_t>(y % 256));
+    }
+    for (int c = 0; c < 256; ++c) {
+        p->palette[c] = {static_cast<uint8_t>(c / 4), static_cast<uint8_t>(c % 64), 0};
+    }
+    return p;
+}
+
+TEST(gif_recorder, a_picture_of_the_other_height_is_shown_whole) {
+    // Mode 13h then the unchained mode, and the other way round: the second
+    // picture fills the recording's screen, every other line or each twice.
+    struct {
+        int first_height, second_height;
+    } cases[] = {{200, 400}, {400, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second_height);
+        std::string dir = test::make_temp_dir();
+        std::string file = dir + "/run.gif";
+        host::gif_recorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.open(file, error)) << error;
+        auto first = std::make_unique<pc::picture>();
+        first->width = 320;
+        first->height = c.first_height;
+        recorder.add(*first);
+        auto second = striped(c.second_height);
+        recorder.add(*second);
+        ASSERT_TRUE(recorder.close(error)) << error;
+
+        int code = 0;
+        GifFileType* gif = DGifOpenFileName(file.c_str(), &code);
+        ASSERT_NE(gif, nullptr);
+        ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+        ASSERT_EQ(gif->SHeight, c.first_height);
+        ASSERT_EQ(gif->ImageCount, 2);
+        std::vector<uint8_t> canvas(static_cast<std::size_t>(320 * c.first_height));
+        for (int i = 0; i < 2; ++i) {
+            const SavedImage& image = gif->SavedImages[i];
+            const GifImageDesc& d = image.ImageDesc;
+            for (int y = 0; y < d.Height; ++y) {
+                for (int x = 0; x < d.Width; ++x) {
+                    canvas[static_cast<std::size_t>(d.Top + y) * 320 + d.Left + x] =
+                        image.RasterBits[y * d.Width + x];
+                }
+            }
+        }
+        for (int y = 0; y < c.first_height; ++y) {
+            int from = y * c.second_height / c.first_height;
+            ASSERT_EQ(canvas[static_cast<std::size_t>(y) * 320 + 5], from % 256) << "line " << y;
+        }
+        DGifCloseFile(gif, &code);
+        std::remove(file.c_str());
+        std::remove(dir.c_str());
+    }
+}
+
 TEST(gif_recorder, delays_add_up_to_the_display_time) {
     int total = 0;
     for (uint32_t i = 0; i < 7000; ++i) {

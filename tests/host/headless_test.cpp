@@ -97,8 +97,13 @@ TEST_F(headless, bad_input_is_reported_and_nothing_runs) {
          "",
          "probe: --script expects a readable file; cannot read "
          "missing.txt"},
+        {{"--script", "."}, "", "probe: --script expects a readable file; . is a directory"},
         {{"--screenshot", "1:no-dir/shot.png"}, "", "cannot save the screenshot"},
-        {{"--record", "no-dir/run.gif"}, "", "cannot create"},
+        {{"--screenshot", "1:."},
+         "",
+         "cannot save the screenshot " + dir + "/.: it is a directory"},
+        {{"--record", "no-dir/run.gif"}, "", "cannot record to " + dir + "/no-dir/run.gif"},
+        {{"--record", "."}, "", "cannot record to " + dir + "/.: it is a directory"},
     };
     for (const usage_case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -212,15 +217,42 @@ TEST_F(headless, ctrl_c_holds_esc_until_the_program_ends_and_a_second_ends_it_at
 // runs, as before once it has ended, whichever way it ends.
 TEST_F(headless, the_terminal_is_put_back_however_the_program_ends) {
     test::write_text(dir + "/keys.txt", "300000 tap esc\n");
-    for (bool interrupted : {false, true}) {
-        SCOPED_TRACE(interrupted ? "ended by a second Ctrl+C" : "ended by Esc");
-        if (interrupted) {
+    enum class ending { esc, second_ctrl_c, closed_pipe, hangup_ignored };
+    const struct {
+        ending how;
+        const char* name;
+    } cases[] = {
+        {ending::esc, "ended by Esc"},
+        {ending::second_ctrl_c, "ended by a second Ctrl+C"},
+        {ending::closed_pipe, "ended writing into a pipe nobody reads"},
+        {ending::hangup_ignored, "ended by Esc after a hangup it ignores, as under nohup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.how == ending::second_ctrl_c) {
             test::write_text(dir + "/deaf", "");
+        } else {
+            unlink((dir + "/deaf").c_str());
         }
         int terminal = -1;
         pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
         ASSERT_GE(child, 0);
         if (child == 0) {
+            if (c.how == ending::closed_pipe) {
+                // Output into a pipe whose reader has gone, as in
+                // "flight | head -c 5" once head has ended.
+                int ends[2];
+                if (pipe(ends) != 0) {
+                    _exit(127);
+                }
+                close(ends[0]);
+                dup2(ends[1], STDOUT_FILENO);
+                close(ends[1]);
+                signal(SIGPIPE, SIG_DFL);
+            }
+            if (c.how == ending::hangup_ignored) {
+                signal(SIGHUP, SIG_IGN);
+            }
             if (chdir(dir.c_str()) == 0) {
                 execl(PROBE_PATH, PROBE_PATH, "--headless", "--script", "keys.txt",
                       static_cast<char*>(nullptr));
@@ -238,11 +270,14 @@ TEST_F(headless, the_terminal_is_put_back_however_the_program_ends) {
             usleep(10'000);
         }
         EXPECT_TRUE(raw);
-        if (interrupted) {
+        if (c.how == ending::second_ctrl_c) {
             ASSERT_TRUE(catches_sigint(child));
             kill(child, SIGINT);
             usleep(200'000);
             kill(child, SIGINT);
+        }
+        if (c.how == ending::hangup_ignored) {
+            kill(child, SIGHUP);
         }
         int status = 0;
         char drain[4096];
@@ -253,7 +288,11 @@ TEST_F(headless, the_terminal_is_put_back_however_the_program_ends) {
             }
         }
         EXPECT_EQ(settings(), static_cast<tcflag_t>(ICANON | ECHO));
-        EXPECT_EQ(WIFSIGNALED(status), interrupted);
+        bool killed = c.how == ending::second_ctrl_c || c.how == ending::closed_pipe;
+        EXPECT_EQ(WIFSIGNALED(status), killed);
+        if (c.how == ending::closed_pipe) {
+            EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+        }
         close(terminal);
     }
 }

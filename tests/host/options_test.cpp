@@ -54,6 +54,10 @@ TEST(options, help_and_version) {
           "--fullscreen", "--aspect", "--dir", "--help", "--version"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
+    for (const char* action : {"down KEY", "up KEY", "tap KEY", "type TEXT", "screenshot FILE",
+                               "joy STICK", "button STICK", "mouse X Y", "mouse-button N"}) {
+        EXPECT_NE(text.find(action), std::string::npos) << action;
+    }
 }
 
 struct bad_case {

@@ -19,11 +19,17 @@ struct program {
     const char* name;
     const char* path;
     const char* start_up;  // what the program prints before its frames
+    // Script lines for the runs that are not about the start-up: for flight
+    // a stick, which spares its 40-tick pause after finding none; the
+    // question is answered by the Enter of the ended input, so the stick is
+    // never read.
+    const char* quick_start;
 };
 
 const program programs[] = {
-    {"flight", FLIGHT_PATH, "\nDo you wish to use a joystick?\n\nNo Joystick Detected in Port #1"},
-    {"orbit", ORBIT_PATH, ""},
+    {"flight", FLIGHT_PATH, "\nDo you wish to use a joystick?\n\nNo Joystick Detected in Port #1",
+     "0 joy 1 0.0 0.0\n"},
+    {"orbit", ORBIT_PATH, "", ""},
 };
 
 class programs_headless : public ::testing::TestWithParam<program> {
@@ -52,13 +58,14 @@ TEST_P(programs_headless, esc_held_before_the_first_frame_ends_after_one) {
 }
 
 TEST_P(programs_headless, esc_tapped_after_100_frames_ends_after_101) {
-    auto r = run("100 tap esc\n");
+    auto r = run(std::string(GetParam().quick_start) + "100 tap esc\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\nTotal frames:  101\nFrames/second: "), std::string::npos) << r.out;
 }
 
 TEST_P(programs_headless, a_screenshot_is_the_picture_in_the_palette_of_the_file) {
-    auto r = run("20 tap esc\n", {"--screenshot", "10:shot.png"});
+    auto r =
+        run(std::string(GetParam().quick_start) + "20 tap esc\n", {"--screenshot", "10:shot.png"});
     ASSERT_EQ(r.status, 0) << r.err;
     test::png_file png = test::read_png(dir + "/shot.png");
     ASSERT_TRUE(png.ok);
@@ -82,6 +89,33 @@ TEST_P(programs_headless, a_screenshot_is_the_picture_in_the_palette_of_the_file
         }
     }
     EXPECT_TRUE(saw_63);
+}
+
+// The programs end without a new line; the host's messages after them
+// still stand on lines of their own where both outputs meet, and output
+// apart from them stays exactly the program's.
+TEST_P(programs_headless, host_messages_keep_lines_of_their_own) {
+    test::write_text(dir + "/keys.txt", std::string(GetParam().quick_start) + "10 tap esc\n");
+    std::string gif = dir + "/run.gif";
+    std::string message = std::string(GetParam().name) + ": recorded 11 frames to " + gif;
+    std::vector<std::string> argv{GetParam().path, "--headless", "--script", "keys.txt",
+                                  "--dir",         data_dir,     "--record", "run.gif"};
+
+    auto apart = test::run(argv, dir);
+    ASSERT_EQ(apart.status, 0) << apart.err;
+    EXPECT_EQ(apart.err, message + "\n");
+    ASSERT_FALSE(apart.out.empty());
+    EXPECT_NE(apart.out.back(), '\n') << apart.out;
+
+    argv.insert(argv.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1"});
+    auto together = test::run(argv, dir);
+    ASSERT_EQ(together.status, 0) << together.err;
+    std::string rate_line = "\nFrames/second: ";
+    std::string before_rate = apart.out.substr(0, apart.out.rfind(rate_line) + rate_line.size());
+    EXPECT_EQ(together.out.rfind(before_rate, 0), 0u) << together.out;
+    std::string ending = "\n" + message + "\n";
+    ASSERT_GE(together.out.size(), ending.size());
+    EXPECT_EQ(together.out.substr(together.out.size() - ending.size()), ending) << together.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(both, programs_headless, ::testing::ValuesIn(programs),

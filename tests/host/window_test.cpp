@@ -70,6 +70,7 @@ class x_server {
     }
 
     std::string environment() const { return "DISPLAY=" + display_; }
+    bool given() const { return pid_ < 0 && !display_.empty(); }
 
     test::run_result xdotool(std::vector<std::string> args) const {
         args.insert(args.begin(), {"/usr/bin/timeout", "20", "xdotool"});
@@ -104,6 +105,11 @@ class window : public ::testing::Test {
     void SetUp() override {
         std::string why;
         if (!x.open(why)) {
+            // A server named for the tests (as CI does) must be there; only
+            // a machine without Xvfb or xdotool skips.
+            if (x.given()) {
+                FAIL() << "VGA3D_TEST_DISPLAY names an X server the tests cannot use: " << why;
+            }
             GTEST_SKIP() << "no X server for the window tests: " << why;
         }
         dir = test::make_temp_dir();
@@ -142,6 +148,21 @@ TEST_F(window, esc_from_the_keyboard_ends_the_program) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("key 01\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("gave up"), std::string::npos) << r.out;
+}
+
+TEST_F(window, console_reads_take_the_window_keys) {
+    // The probe reads a line from the console first, as flight's question
+    // does; standard input is at its end, so only the window can answer.
+    test::write_text(dir + "/ask", "");
+    std::string id = open(PROBE_PATH, "probe");
+    ASSERT_FALSE(id.empty());
+    x.xdotool({"type", "yes"});
+    x.xdotool({"key", "Return"});
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("typed: yes\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("key 01\n"), std::string::npos) << r.out;
 }
 
 TEST_F(window, ctrl_f5_saves_a_screenshot_and_never_reaches_the_program) {
@@ -228,6 +249,20 @@ TEST_F(window, closing_the_window_ends_the_program_as_esc_does) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("key 01\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("frames "), std::string::npos) << r.out;
+}
+
+TEST_F(window, closing_it_again_ends_a_program_deaf_to_esc_at_once) {
+    test::write_text(dir + "/deaf", "");
+    std::string id = open(PROBE_PATH, "probe");
+    ASSERT_FALSE(id.empty());
+    test::run({X_CLOSE_PATH, id}, ".", "", {x.environment()});
+    usleep(300'000);
+    test::run({X_CLOSE_PATH, id}, ".", "", {x.environment()});
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out.find("gave up"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("probe: the window was closed again; ended at once"), std::string::npos)
+        << r.err;
 }
 
 TEST_F(window, sigterm_ends_the_program_as_esc_does) {

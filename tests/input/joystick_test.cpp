@@ -189,6 +189,10 @@ const std::vector<stick_step> rising = {{200, -1.0, -1.0, false},
                                         {200, 1.0, 1.0, false},
                                         {200, 1.0, 1.0, true}};
 const std::vector<stick_step> fire_down = {{200, 1.0, -1.0, true}};
+// The second button ends the swirl as well; were it not seen, the samples
+// would go on to the far corner.
+const std::vector<stick_step> second_button = {
+    {200, 0.5, -0.5, 0}, {200, 0.5, -0.5, 2}, {200, 1.0, 1.0, 0}, {200, 1.0, 1.0, 3}};
 
 INSTANTIATE_TEST_SUITE_P(
     both_sticks, swirl_test,
@@ -202,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
         swirl_case{"stick_1_rising", 1, rising, {24, 1124, 24, 1124, 1124, 1124}},
         swirl_case{"stick_2_rising", 2, rising, {10000, 1124, 10000, 1124, 1124, 1124}},
         swirl_case{"stick_1_fire_already_down", 1, fire_down, {10000, 0, 10000, 0, 55, 66}},
-        swirl_case{"stick_2_fire_already_down", 2, fire_down, {10000, 0, 10000, 0, 55, 66}}),
+        swirl_case{"stick_2_fire_already_down", 2, fire_down, {10000, 0, 10000, 0, 55, 66}},
+        swirl_case{"stick_1_second_button", 1, second_button, {849, 849, 299, 299, 849, 299}},
+        swirl_case{"stick_2_second_button", 2, second_button, {10000, 849, 10000, 299, 849, 299}}),
     [](const ::testing::TestParamInfo<swirl_case>& p) { return std::string(p.param.name); });
 
 TEST_F(joystick_test, swirl_of_another_stick_calibrates_nothing) {

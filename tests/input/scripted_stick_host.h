@@ -13,12 +13,13 @@
 namespace test_support {
 
 // Where the stick is held for a number of milliseconds of host time, and
-// whether fire (button 1) is down.
+// which of its buttons are down: bit 0 for button 1 (fire, or true), bit 1
+// for button 2.
 struct stick_step {
     int ms;
     double x;
     double y;
-    bool fire;
+    int fire;
 };
 
 // A host whose clock moves a millisecond at every look, so that a program
@@ -65,7 +66,8 @@ class scripted_stick_host : public pc::host {
     }
     void apply(const stick_step& s) {
         pc::joystick_axes(stick, s.x, s.y);
-        pc::joystick_button(stick, 1, s.fire);
+        pc::joystick_button(stick, 1, (s.fire & 1) != 0);
+        pc::joystick_button(stick, 2, (s.fire & 2) != 0);
     }
 
   private:

@@ -13,7 +13,9 @@ endfunction()
 
 run("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 foreach(file lib/cmake/vga3d/vga3dConfig.cmake lib/cmake/vga3d/vga3dTargets.cmake
-             include/vga3d/graphics/unchained.h include/vga3d/input/mouse.h)
+             include/vga3d/graphics/unchained.h include/vga3d/input/mouse.h
+             include/vga3d/engine/trig.h include/vga3d/host/program.h
+             bin/tour share/vga3d/tour.pcx share/vga3d/raven.plg)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
@@ -21,5 +23,8 @@ endforeach()
 run("configure" ${CMAKE_COMMAND} -S ${OUTSIDE_SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
   -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=Release)
 run("build" ${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run("the outside program" ${WORK_DIR}/build/outside_program)
+run("the outside program" ${WORK_DIR}/build/outside_program --headless)
+if(NOT output MATCHES "tables 1, chained 1, flipped 1, mouse 1")
+  message(FATAL_ERROR "the outside program saw something else: ${output}")
+endif()
 message(STATUS "${output}")

@@ -178,14 +178,66 @@ TEST_F(mouse_driver_test, cursor_is_clipped_at_the_screen_edge) {
 
 TEST_F(mouse_driver_test, what_was_drawn_over_the_cursor_stays_when_it_goes) {
     chained_graphics_mode();
+    pc::vga().vram.fill(7);
     pc::mouse_position_absolute(100, 50);
     driver(1);
-    pc::vga().vram.fill(3);  // a new frame, cursor and all
+    // Drawn over the cursor, in its own colours too: 0 over the tip's
+    // outline, 15 over the arrow's inside, 3 everywhere else.
+    far_fill(far_ptr{0xa000, 0}, 3, 30000);
+    poke_byte(far_ptr{0xa000, 50 * 320 + 50}, 0);
+    poke_byte(far_ptr{0xa000, 52 * 320 + 51}, 15);
     pc::mouse_position_absolute(200, 60);
-    EXPECT_EQ(pc::vga().vram[52 * 320 + 51], 3);
-    EXPECT_EQ(pc::vga().vram[62 * 320 + 101], 15);
+    auto& vram = pc::vga().vram;
+    EXPECT_EQ(vram[50 * 320 + 50], 0);
+    EXPECT_EQ(vram[52 * 320 + 51], 15);
+    EXPECT_EQ(vram[53 * 320 + 51], 3);
+    EXPECT_EQ(vram[62 * 320 + 101], 15);
     driver(2);
-    EXPECT_EQ(pc::vga().vram[62 * 320 + 101], 3);
+    EXPECT_EQ(vram[62 * 320 + 101], 3);
+}
+
+TEST_F(mouse_driver_test, a_frame_in_the_cursors_colours_leaves_no_trace_of_it) {
+    chained_graphics_mode();
+    pc::vga().vram.fill(7);
+    pc::mouse_position_absolute(100, 50);
+    driver(1);
+    for (uint8_t colour : {uint8_t{0}, uint8_t{15}}) {
+        far_fill(far_ptr{0xa000, 0}, colour, 64000);  // a whole frame of one colour
+        pc::mouse_position_absolute(300, 150);        // the cursor moves away
+        pc::mouse_position_absolute(100, 50);         // and back
+        pc::mouse_position_absolute(300, 150);
+        driver(2);
+        for (uint32_t i = 0; i < 64000; ++i) {
+            ASSERT_EQ(pc::vga().vram[i], colour) << int{colour} << " at " << i;
+        }
+        driver(1);
+    }
+}
+
+TEST_F(mouse_driver_test, a_mode_set_takes_the_cursor_off_the_old_screen) {
+    chained_graphics_mode();
+    far_fill(far_ptr{0xa000, 0}, 7, 64000);
+    pc::mouse_position_absolute(100, 50);
+    driver(1);
+    chained_graphics_mode();  // a fresh, black screen: the cursor goes on top of it
+    auto& vram = pc::vga().vram;
+    EXPECT_EQ(vram[52 * 320 + 51], 15);
+    pc::mouse_position_absolute(300, 150);
+    EXPECT_EQ(vram[52 * 320 + 51], 0);
+    driver(2);
+    for (uint32_t i = 0; i < 64000; ++i) {
+        ASSERT_EQ(vram[i], 0) << i;
+    }
+    // Keeping the picture (bit 7 of the mode) keeps it without the cursor.
+    far_fill(far_ptr{0xa000, 0}, 7, 64000);
+    driver(1);
+    cpu_regs regs;
+    regs.ax = 0x0093;
+    int86(0x10, &regs, &regs);
+    driver(2);
+    for (uint32_t i = 0; i < 64000; ++i) {
+        ASSERT_EQ(vram[i], 7) << i;
+    }
 }
 
 TEST_F(mouse_driver_test, a_whole_frame_written_under_a_shown_cursor_keeps_it_on_top) {

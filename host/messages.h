@@ -1,0 +1,22 @@
+#pragma once
+// The host's own messages while a program runs (screenshots saved, the
+// recording written), on standard error. The programs' console messages
+// begin with a new line and have none at their end, so where standard
+// error and standard output reach the same terminal, pipe or file, a host
+// message does the same and still stands on a line of its own.
+
+#include <string>
+
+namespace host {
+
+// Writes `text` (one line, no new line of its own) as a message, after what
+// the program has written so far.
+void tell(const std::string& text);
+
+// After the program has ended: its last line (or the last message's) is
+// ended on a terminal, or wherever a message left it open, so that the
+// shell's prompt gets a line of its own. Output to a pipe or file that had
+// no message stays exactly the program's.
+void end_output();
+
+}  // namespace host

@@ -1,0 +1,193 @@
+// The toolkit tour runs headless from its first step to its last with the
+// script tests/goldens/tour.script, and every picture the script takes must
+// be the golden one in tests/goldens/tour/, pixel for pixel. With
+// VGA3D_REGENERATE_GOLDENS=1 in the environment the pictures are written
+// there instead (scripts/regenerate-goldens).
+//
+// The run is the headless host's (its script, its screenshots) with the
+// tour inside this test, on a clock that steps at every reading: the
+// fades' tick waits and the wipes' retrace waits then end at once instead
+// of taking seconds of real time. The pictures are keyed to frames shown,
+// so they are the ones the program gives on the real clock.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demos/tour/tour.h"
+#include "host/script.h"
+#include "host/session.h"
+#include "platform/machine.h"
+#include "tests/host/png_reader.h"
+#include "tests/host/run.h"
+
+namespace {
+
+const std::string goldens = VGA3D_SOURCE_DIR "/tests/goldens/";
+const std::string data_dir = VGA3D_SOURCE_DIR "/data";
+
+// The file names of the script's screenshot lines, in order.
+std::vector<std::string> screenshots_of(const std::string& script) {
+    std::vector<std::string> names;
+    std::ifstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string frame, action, name;
+        if (fields >> frame >> action >> name && action == "screenshot") {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::array<uint8_t, 3>> colours_of(const test::png_file& png) {
+    std::vector<std::array<uint8_t, 3>> colours;
+    for (uint8_t index : png.pixels) {
+        colours.push_back(index < png.palette.size() ? png.palette[index]
+                                                     : std::array<uint8_t, 3>{1, 2, 3});
+    }
+    return colours;
+}
+
+// The headless host, its clock moving 20 us at every reading: a retrace
+// (1.5 ms) still spans many readings, so no wait misses its moment.
+class stepping_clock_session : public host::session {
+  public:
+    using ::host::session::session;
+    uint64_t now_ns() override {
+        now_ += step_ns;
+        return now_;
+    }
+    void sleep_until_ns(uint64_t deadline_ns) override { now_ = std::max(now_, deadline_ns); }
+
+  private:
+    static constexpr uint64_t step_ns = 20'000;
+    uint64_t now_ = 1'000'000'000;
+};
+
+struct tour_run {
+    int status = -1;
+    bool complete = false;
+    std::string out;
+};
+
+// The tour under the headless host with `script_file`, screenshots into
+// `dir`, the emulated current directory the data directory, as the tour
+// program runs it with --headless --dir data --script.
+tour_run run_tour(const std::string& script_file, const std::string& dir) {
+    tour_run r;
+    host::script_result script = host::parse_script(test::read_text(script_file));
+    EXPECT_EQ(script.error_line, 0) << script.error;
+    for (host::script_event& e : script.events) {
+        if (e.kind == host::event_kind::screenshot) {
+            e.text = dir + "/" + e.text;
+        }
+    }
+    std::stable_sort(
+        script.events.begin(), script.events.end(),
+        [](const host::script_event& a, const host::script_event& b) { return a.frame < b.frame; });
+    host::session_config config;
+    config.program_name = "tour";
+    config.events = std::move(script.events);
+    config.screenshot_dir = dir;
+    stepping_clock_session front(std::move(config));
+    std::string error;
+    if (!front.start(error)) {
+        ADD_FAILURE() << error;
+        return r;
+    }
+    std::vector<char> here(4096);
+    if (getcwd(here.data(), here.size()) == nullptr || chdir(data_dir.c_str()) != 0) {
+        ADD_FAILURE() << "cannot enter " << data_dir;
+        return r;
+    }
+    pc::power_on(&front);
+    pc::set_speed(pc::speed::max);
+    testing::internal::CaptureStdout();
+    r.status = tour_main();
+    r.out = testing::internal::GetCapturedStdout();
+    r.complete = front.finish();
+    pc::power_on();
+    EXPECT_EQ(chdir(here.data()), 0);
+    return r;
+}
+
+bool regenerating() {
+    const char* regenerate = std::getenv("VGA3D_REGENERATE_GOLDENS");
+    return regenerate != nullptr && std::string(regenerate) == "1";
+}
+
+class tour_pictures_test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = test::make_temp_dir();
+        ASSERT_FALSE(dir.empty());
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    std::string dir;
+};
+
+TEST_F(tour_pictures_test, every_step_shows_its_golden_picture) {
+    std::vector<std::string> names = screenshots_of(goldens + "tour.script");
+    ASSERT_GE(names.size(), 9u);
+    tour_run run = run_tour(goldens + "tour.script", dir);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(run.complete) << "a screenshot of the script was not taken";
+    EXPECT_EQ(run.out, "\nThat was the toolkit tour.");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::string shot = dir + "/" + name;
+        std::string expected_path = goldens + "tour/" + name;
+        ASSERT_TRUE(test::file_exists(shot));
+        if (regenerating()) {
+            test::write_text(expected_path, test::read_text(shot));
+            continue;
+        }
+        test::png_file actual = test::read_png(shot);
+        test::png_file expected = test::read_png(expected_path);
+        ASSERT_TRUE(actual.ok);
+        ASSERT_TRUE(expected.ok) << "no golden picture " << expected_path
+                                 << "; scripts/regenerate-goldens tour makes it";
+        ASSERT_EQ(actual.width, expected.width);
+        ASSERT_EQ(actual.height, expected.height);
+        std::vector<std::array<uint8_t, 3>> have = colours_of(actual);
+        std::vector<std::array<uint8_t, 3>> want = colours_of(expected);
+        ASSERT_EQ(have.size(), want.size());
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < have.size(); ++i) {
+            if (have[i] != want[i]) {
+                first = differing == 0 ? i : first;
+                ++differing;
+            }
+        }
+        if (differing != 0) {
+            std::string kept = std::string(TOUR_ACTUAL_DIR) + "/" + name;
+            test::write_text(kept, test::read_text(shot));
+            ADD_FAILURE() << differing << " pixels differ, the first at (" << first % actual.width
+                          << ", " << first / actual.width << "); the picture shown is kept as "
+                          << kept << "; if the change is meant, review it and run "
+                          << "scripts/regenerate-goldens tour";
+        }
+    }
+    if (regenerating()) {
+        GTEST_SKIP() << "wrote the tour's pictures in " << goldens << "tour/";
+    }
+}
+
+TEST_F(tour_pictures_test, without_its_pictures_the_tour_says_so_and_ends) {
+    test::write_text(dir + "/run.script", "100 tap esc\n");
+    test::run_result run = test::run({TOUR_PATH, "--headless", "--script", "run.script"}, dir);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "\nCouldn't open file tour.pcx\nCouldn't open file tour_sprites.pcx");
+}
+
+}  // namespace
