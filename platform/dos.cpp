@@ -59,9 +59,18 @@ uint8_t read_character() {
 }
 
 void echo(uint8_t c) {
-    // Enter moves to a new line on the host's terminal, as it did on the
-    // DOS console.
-    put_character(c == '\r' ? '\n' : c);
+    // Enter echoes as a carriage return, as on the DOS console: the cursor
+    // goes back to the start of the prompt's line and the program's next
+    // "\n" moves on. Other control characters echo in caret form (Esc as
+    // "^["), since a raw Esc would start an escape sequence on the host's
+    // terminal and swallow what follows.
+    bool shown_raw = c >= 0x20 || c == '\r' || c == '\b' || c == '\t';
+    if (shown_raw) {
+        put_character(c);
+    } else {
+        put_character('^');
+        put_character(static_cast<uint8_t>(c + '@'));
+    }
     std::fflush(stdout);
 }
 

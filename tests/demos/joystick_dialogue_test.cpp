@@ -48,8 +48,7 @@ TEST_F(joystick_dialogue_test, without_a_stick_every_answer_gets_the_message_and
         SetUp();
         host.typed = answer;
         uint32_t ticks = 0;
-        std::string echo = answer[0] == '\r' ? "\n" : answer;
-        EXPECT_EQ(ask(ticks), question + echo + no_stick);
+        EXPECT_EQ(ask(ticks), question + answer + no_stick);
         EXPECT_EQ(joystick_off, 1);
         EXPECT_GE(ticks, 40u);
         EXPECT_LE(ticks, 41u);
@@ -63,8 +62,7 @@ TEST_F(joystick_dialogue_test, with_a_stick_only_yes_calibrates) {
         pc::joystick_connect(1, true);
         host.typed = answer;
         uint32_t ticks = 0;
-        std::string echo = answer[0] == '\r' ? "\n" : answer;
-        EXPECT_EQ(ask(ticks), question + echo);
+        EXPECT_EQ(ask(ticks), question + answer);
         EXPECT_EQ(joystick_off, 1);
         EXPECT_LT(ticks, 40u);
     }

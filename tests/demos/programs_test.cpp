@@ -34,7 +34,7 @@ struct program {
 };
 
 const program programs[] = {
-    {"flight", flight_main, "\nDo you wish to use a joystick?\n\nNo Joystick Detected in Port #1"},
+    {"flight", flight_main, "\nDo you wish to use a joystick?\r\nNo Joystick Detected in Port #1"},
     {"orbit", orbit_main, ""}};
 
 // The runs take place in an empty directory: the model's loader says it found

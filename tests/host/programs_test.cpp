@@ -27,7 +27,7 @@ struct program {
 };
 
 const program programs[] = {
-    {"flight", FLIGHT_PATH, "\nDo you wish to use a joystick?\n\nNo Joystick Detected in Port #1",
+    {"flight", FLIGHT_PATH, "\nDo you wish to use a joystick?\r\nNo Joystick Detected in Port #1",
      "0 joy 1 0.0 0.0\n"},
     {"orbit", ORBIT_PATH, "", ""},
 };

@@ -70,8 +70,15 @@ TEST_F(dos_test, console_input_with_and_without_echo) {
     EXPECT_EQ(console_output(0x07, 1), "q|");
 }
 
-TEST_F(dos_test, an_ended_input_reads_as_enter_and_echoes_a_new_line) {
-    EXPECT_EQ(console_output(0x01, 1), "\r|\n");
+TEST_F(dos_test, an_ended_input_reads_as_enter_and_echoes_a_carriage_return) {
+    EXPECT_EQ(console_output(0x01, 1), "\r|\r");
+}
+
+TEST_F(dos_test, control_characters_echo_in_caret_form) {
+    host.terminal = {0x1b, 0x03, '\b'};
+    EXPECT_EQ(console_output(0x01, 1), "\x1b|^[");
+    EXPECT_EQ(console_output(0x01, 1), "\x03|^C");
+    EXPECT_EQ(console_output(0x01, 1), "\b|\b");
 }
 
 TEST_F(dos_test, a_key_without_a_character_reads_as_zero_then_its_scan_code) {
