@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "demos/star_motion.h"
-#include "graphics/frame.h"
-#include "platform/memory.h"
 
 star stars[star_count];
 int16_t drift_x = 0;
@@ -24,13 +22,4 @@ float add_rounded_to_odd(double a, double b) {
         s = std::nextafter(s, rest > 0.0 ? HUGE_VAL : -HUGE_VAL);
     }
     return static_cast<float>(s);
-}
-
-void plot_star(int32_t sx, int32_t sy, int32_t color) {
-    if (sx < 0 || sx > 319 || sy < 0 || sy > 199 || sy >= double_buffer_height ||
-        far_is_null(double_buffer)) {
-        return;
-    }
-    poke_byte(far_add(double_buffer, static_cast<uint32_t>(sy * 320 + sx)),
-              static_cast<uint8_t>(color & 0xff));
 }

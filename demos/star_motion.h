@@ -10,6 +10,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "graphics/frame.h"
+#include "platform/memory.h"
+
 // The float nearest the exact sum a + b, for any a and b: the sum rounded to
 // odd in double, which keeps 29 bits beyond a float's 24, then to float.
 float add_rounded_to_odd(double a, double b);
@@ -66,14 +69,23 @@ inline int sign_of(int32_t value) {
 // trunc(31.0 - age * 0.1), with 0.1 the double nearest one tenth.
 inline int32_t fading_star_color(int16_t age) {
     using namespace star_motion_detail;
-    // 31 - age * 0.1 = (310 - age) / 10 - age * 2^-54 / 10.
+    // 31 - age * 0.1 = (310 - age) / 10 - age * 2^-54 / 10. For ages 1 to
+    // 310 the value lies just below (310 - age) / 10, not below 0, so its
+    // whole part is that of (309 - age) / 10.
+    if (age >= 1 && age <= 310) {
+        return (309 - age) / 10;
+    }
     return trunc_just_off(310 - age, 10, -sign_of(age));
 }
 
 // trunc(age * 0.05 + 26.0), with 0.05 the double nearest one twentieth.
 inline int32_t rising_star_color(int16_t age) {
     using namespace star_motion_detail;
-    // age * 0.05 + 26 = (age + 520) / 20 + age * 2^-54 / 20.
+    // age * 0.05 + 26 = (age + 520) / 20 + age * 2^-54 / 20, just above a
+    // positive quotient for a positive age.
+    if (age >= 0) {
+        return (age + 520) / 20;
+    }
     return trunc_just_off(age + 520, 20, sign_of(age));
 }
 
@@ -96,4 +108,11 @@ inline int32_t project_star(float coordinate, float z, int32_t centre) {
 
 // Stores the low 8 bits of the colour at (sx, sy) of double_buffer when the
 // point lies within the 320 x 200 picture (and within the buffer).
-void plot_star(int32_t sx, int32_t sy, int32_t color);
+inline void plot_star(int32_t sx, int32_t sy, int32_t color) {
+    if (sx < 0 || sx > 319 || sy < 0 || sy > 199 || sy >= double_buffer_height ||
+        far_is_null(double_buffer)) {
+        return;
+    }
+    poke_byte(far_add(double_buffer, static_cast<uint32_t>(sy * 320 + sx)),
+              static_cast<uint8_t>(color & 0xff));
+}

@@ -30,6 +30,9 @@ void spawn_star(int16_t index) {
 }
 
 void move_stars() {
+    // Whole pixels a frame: the integer quotients, truncated toward zero.
+    int drift_step_x = -(drift_x / 36);
+    int drift_step_y = -(drift_y / 36);
     for (int16_t i = 0; i < star_count; ++i) {
         star& s = stars[i];
         if (s.active == 0) {
@@ -40,8 +43,8 @@ void move_stars() {
         if (s.z < nearest_depth) {
             s.active = 0;
         }
-        s.x = add_rounded_once(s.x, -(drift_x / 36));
-        s.y = add_rounded_once(s.y, -(drift_y / 36));
+        s.x = add_rounded_once(s.x, drift_step_x);
+        s.y = add_rounded_once(s.y, drift_step_y);
         int32_t sx = project_star(s.x, s.z, 160);
         int32_t sy = project_star(s.y, s.z, 100);
         s.age = static_cast<int16_t>(s.age + 1);

@@ -121,4 +121,22 @@ TEST(star_motion_test, the_odd_rounding_agrees_with_extended_precision) {
     }
 }
 
+// The colours for every age, against the exact value of the sum with the
+// doubles 0.1 = M * 2^-56 and 0.05 = M * 2^-57 held as integers.
+TEST(star_motion_test, colours_truncate_the_exact_values_at_every_age) {
+    __extension__ typedef __int128 wide;
+    const auto m = static_cast<wide>(0x1999999999999aull);
+    static_assert(0.1 == 0x1999999999999ap-56 && 0.05 == 0x1999999999999ap-57);
+    for (int age = INT16_MIN; age <= INT16_MAX; ++age) {
+        wide fading = (wide{31} << 56) - age * m;
+        wide rising = age * m + (wide{26} << 57);
+        ASSERT_EQ(fading_star_color(static_cast<int16_t>(age)),
+                  static_cast<int32_t>(fading / (wide{1} << 56)))
+            << "age " << age;
+        ASSERT_EQ(rising_star_color(static_cast<int16_t>(age)),
+                  static_cast<int32_t>(rising / (wide{1} << 57)))
+            << "age " << age;
+    }
+}
+
 }  // namespace
