@@ -18,12 +18,34 @@ using vector_3d = point_3d;
 // caller reads it before the next such call.
 extern float scalar_result;
 
+// These three are defined here so that the back-face test and the lighting,
+// which chain them for every polygon of every frame, keep the values in
+// registers.
+
 // u.x*v.x + u.y*v.y + u.z*v.z, returned through scalar_result.
-float* dot_product_3d(const vector_3d* u, const vector_3d* v);
+inline float* dot_product_3d(const vector_3d* u, const vector_3d* v) {
+    double sum = static_cast<double>(u->x) * v->x + static_cast<double>(u->y) * v->y +
+                 static_cast<double>(u->z) * v->z;
+    scalar_result = static_cast<float>(sum);
+    return &scalar_result;
+}
+
 // out = to - from, component by component, so out may be either input.
-void make_vector_3d(const point_3d* from, const point_3d* to, vector_3d* out);
+inline void make_vector_3d(const point_3d* from, const point_3d* to, vector_3d* out) {
+    out->x = to->x - from->x;
+    out->y = to->y - from->y;
+    out->z = to->z - from->z;
+}
+
 // out = u x v; out must not be u or v.
-void cross_product_3d(const vector_3d* u, const vector_3d* v, vector_3d* out);
+inline void cross_product_3d(const vector_3d* u, const vector_3d* v, vector_3d* out) {
+    out->x =
+        static_cast<float>(static_cast<double>(u->y) * v->z - static_cast<double>(u->z) * v->y);
+    out->y =
+        static_cast<float>(-(static_cast<double>(u->x) * v->z - static_cast<double>(u->z) * v->x));
+    out->z =
+        static_cast<float>(static_cast<double>(u->x) * v->y - static_cast<double>(u->y) * v->x);
+}
 // The length of v, returned through scalar_result.
 float* vector_length_3d(const vector_3d* v);
 // Diagnostics: "\n", then x, y, z and w each as "%f ", then "\n".
