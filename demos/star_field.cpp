@@ -23,3 +23,19 @@ float add_rounded_to_odd(double a, double b) {
     }
     return static_cast<float>(s);
 }
+
+namespace star_motion_detail {
+
+plot_target plot_memo{far_null, 0, nullptr};
+
+uint8_t* find_plot_pixels() {
+    plot_memo.buffer = double_buffer;
+    plot_memo.height = double_buffer_height;
+    int lines = double_buffer_height < 200 ? double_buffer_height : 200;
+    plot_memo.pixels = far_is_null(double_buffer) || lines <= 0
+                           ? nullptr
+                           : far_span(double_buffer, static_cast<uint32_t>(lines * 320));
+    return plot_memo.pixels;
+}
+
+}  // namespace star_motion_detail

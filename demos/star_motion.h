@@ -106,6 +106,29 @@ inline int32_t project_star(float coordinate, float z, int32_t centre) {
     return static_cast<int32_t>(scaled) + centre;
 }
 
+namespace star_motion_detail {
+
+// The host address of the double buffer's picture lines, when they lie in
+// ordinary memory inside the buffer's segment; null otherwise. It depends
+// on nothing but the buffer's far address and height, so it is worked out
+// again only when either changes.
+struct plot_target {
+    far_ptr buffer;
+    int16_t height;
+    uint8_t* pixels;
+};
+extern plot_target plot_memo;
+uint8_t* find_plot_pixels();
+
+inline uint8_t* plot_pixels() {
+    if (double_buffer == plot_memo.buffer && double_buffer_height == plot_memo.height) {
+        return plot_memo.pixels;
+    }
+    return find_plot_pixels();
+}
+
+}  // namespace star_motion_detail
+
 // Stores the low 8 bits of the colour at (sx, sy) of double_buffer when the
 // point lies within the 320 x 200 picture (and within the buffer).
 inline void plot_star(int32_t sx, int32_t sy, int32_t color) {
@@ -113,6 +136,11 @@ inline void plot_star(int32_t sx, int32_t sy, int32_t color) {
         far_is_null(double_buffer)) {
         return;
     }
-    poke_byte(far_add(double_buffer, static_cast<uint32_t>(sy * 320 + sx)),
-              static_cast<uint8_t>(color & 0xff));
+    auto value = static_cast<uint8_t>(color & 0xff);
+    uint8_t* pixels = star_motion_detail::plot_pixels();
+    if (pixels != nullptr) {
+        pixels[sy * 320 + sx] = value;
+    } else {
+        poke_byte(far_add(double_buffer, static_cast<uint32_t>(sy * 320 + sx)), value);
+    }
 }
