@@ -6,6 +6,7 @@
 
 #include "engine/plg_fields.h"
 #include "engine/plg_line.h"
+#include "engine/shading.h"
 
 int16_t next_object_id = 0;
 
@@ -66,15 +67,7 @@ const char* read_vertex(const char* line, float scale, point_3d* vertex) {
 }
 
 void set_normal_length(const object_3d* object, polygon_3d* poly) {
-    const point_3d* a0 = &object->vertices_local[poly->vertex_list[0]];
-    const point_3d* a1 = &object->vertices_local[poly->vertex_list[1]];
-    const point_3d* a2 = &object->vertices_local[poly->vertex_list[2]];
-    vector_3d d1;
-    vector_3d d2;
-    vector_3d normal;
-    make_vector_3d(a0, a1, &d1);
-    make_vector_3d(a0, a2, &d2);
-    cross_product_3d(&d2, &d1, &normal);
+    vector_3d normal = polygon_normal(object->vertices_local, *poly);
     float length = *vector_length_3d(&normal);
     // A polygon without a normal (repeated or collinear points, or fewer
     // than three) gets 0: the shading step then lights it by the ambient

@@ -92,6 +92,21 @@ uint16_t joystick_present(int16_t stick) {
     return static_cast<uint16_t>(y + joystick_bios_axis(joystick_2_x));
 }
 
+void widen_joystick_limits(joystick_limits* limits, uint16_t x, uint16_t y) {
+    if (x >= limits->max_x) {
+        limits->max_x = x;
+    }
+    if (x <= limits->min_x) {
+        limits->min_x = x;
+    }
+    if (y >= limits->max_y) {
+        limits->max_y = y;
+    }
+    if (y <= limits->min_y) {
+        limits->min_y = y;
+    }
+}
+
 void calibrate_joystick_swirl(int16_t stick) {
     if (stick == 1) {
         std::printf("\nCalibrating Joystick #1: Swirl stick then release and press fire");
@@ -105,18 +120,7 @@ void calibrate_joystick_swirl(int16_t stick) {
         while (joystick_buttons(joystick_1_buttons) == 0) {
             x = joystick_bios_axis(joystick_1_x);
             y = joystick_bios_axis(joystick_1_y);
-            if (x >= j.max_x) {
-                j.max_x = x;
-            }
-            if (x <= j.min_x) {
-                j.min_x = x;
-            }
-            if (y >= j.max_y) {
-                j.max_y = y;
-            }
-            if (y <= j.min_y) {
-                j.min_y = y;
-            }
+            widen_joystick_limits(&j, x, y);
         }
         j.center_x = x;
         j.center_y = y;

@@ -45,6 +45,10 @@ uint16_t joystick_bios_buttons(uint8_t mask);
 // Sum of the stick's two BIOS axis readings: 0 when stick 1 (or, for any
 // other number, stick 2) is absent.
 uint16_t joystick_present(int16_t stick);
+// Widens `limits` to take in the sample (x, y), each extreme tested on its
+// own, so that a first sample sets both. The stick-1 calibrations (the swirl
+// here, flight's corners) call it at every sample.
+void widen_joystick_limits(joystick_limits* limits, uint16_t x, uint16_t y);
 // Records the extremes and the rest position of stick 1 or 2 while the user
 // swirls it and then presses fire, then waits for a key.
 void calibrate_joystick_swirl(int16_t stick);

@@ -26,22 +26,10 @@ uint8_t console_key(uint8_t function) {
 
 // Either button of stick 1 ends a phase, whichever the prompt names.
 void sample_until_fire() {
-    joystick_limits& j = joystick_1;
     while (joystick_buttons(joystick_1_buttons) == 0) {
         uint16_t x = joystick_axis(joystick_1_x);
         uint16_t y = joystick_axis(joystick_1_y);
-        if (x >= j.max_x) {
-            j.max_x = x;
-        }
-        if (x <= j.min_x) {
-            j.min_x = x;
-        }
-        if (y >= j.max_y) {
-            j.max_y = y;
-        }
-        if (y <= j.min_y) {
-            j.min_y = y;
-        }
+        widen_joystick_limits(&joystick_1, x, y);
     }
 }
 

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/host/png_reader.h"
 #include "tests/host/run.h"
+#include "tests/support/golden_picture.h"
 
 namespace {
 
@@ -53,16 +53,6 @@ std::string program_path(const std::string& name) {
     return {};
 }
 
-// The colour of every pixel, as the picture shows it.
-std::vector<std::array<uint8_t, 3>> colours_of(const test::png_file& png) {
-    std::vector<std::array<uint8_t, 3>> colours;
-    for (uint8_t index : png.pixels) {
-        colours.push_back(index < png.palette.size() ? png.palette[index]
-                                                     : std::array<uint8_t, 3>{1, 2, 3});
-    }
-    return colours;
-}
-
 class golden_pictures_test : public ::testing::TestWithParam<golden> {};
 
 TEST(golden_pictures_list, names_pictures_of_both_programs) {
@@ -86,41 +76,24 @@ TEST_P(golden_pictures_test, the_picture_shown_is_the_golden_one) {
     ASSERT_TRUE(test::file_exists(shot)) << run.out << run.err;
 
     std::string expected_path = goldens + g.name + ".png";
-    const char* regenerate = std::getenv("VGA3D_REGENERATE_GOLDENS");
-    if (regenerate != nullptr && std::string(regenerate) == "1") {
+    if (test::regenerating_goldens()) {
         test::write_text(expected_path, test::read_text(shot));
         std::remove(shot.c_str());
         std::remove(scratch.c_str());
         GTEST_SKIP() << "wrote " << expected_path;
     }
 
-    test::png_file actual = test::read_png(shot);
-    test::png_file expected = test::read_png(expected_path);
-    ASSERT_TRUE(actual.ok);
-    ASSERT_TRUE(expected.ok) << "no golden picture " << expected_path
-                             << "; scripts/regenerate-goldens makes it";
-    ASSERT_EQ(actual.width, expected.width);
-    ASSERT_EQ(actual.height, expected.height);
-    std::vector<std::array<uint8_t, 3>> have = colours_of(actual);
-    std::vector<std::array<uint8_t, 3>> want = colours_of(expected);
-    ASSERT_EQ(have.size(), want.size());
-    size_t differing = 0;
-    size_t first = 0;
-    for (size_t i = 0; i < have.size(); ++i) {
-        if (have[i] != want[i]) {
-            first = differing == 0 ? i : first;
-            ++differing;
-        }
-    }
-    if (differing == 0) {
+    test::picture_difference difference;
+    ASSERT_NO_FATAL_FAILURE(
+        test::compare_with_golden(shot, expected_path, "scripts/regenerate-goldens", &difference));
+    if (difference.differing == 0) {
         std::remove(shot.c_str());
         std::remove(scratch.c_str());
     }
-    EXPECT_EQ(differing, 0u) << differing << " pixels differ, the first at ("
-                             << first % actual.width << ", " << first / actual.width
-                             << "); the picture shown is " << shot
-                             << "; if the change is meant, review it and run "
-                                "scripts/regenerate-goldens";
+    EXPECT_EQ(difference.differing, 0u)
+        << test::describe(difference) << "; the picture shown is " << shot
+        << "; if the change is meant, review it and run "
+           "scripts/regenerate-goldens";
 }
 
 INSTANTIATE_TEST_SUITE_P(goldens, golden_pictures_test, ::testing::ValuesIn(read_goldens()),

@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,8 +25,8 @@
 #include "host/script.h"
 #include "host/session.h"
 #include "platform/machine.h"
-#include "tests/host/png_reader.h"
 #include "tests/host/run.h"
+#include "tests/support/golden_picture.h"
 
 namespace {
 
@@ -47,15 +46,6 @@ std::vector<std::string> screenshots_of(const std::string& script) {
         }
     }
     return names;
-}
-
-std::vector<std::array<uint8_t, 3>> colours_of(const test::png_file& png) {
-    std::vector<std::array<uint8_t, 3>> colours;
-    for (uint8_t index : png.pixels) {
-        colours.push_back(index < png.palette.size() ? png.palette[index]
-                                                     : std::array<uint8_t, 3>{1, 2, 3});
-    }
-    return colours;
 }
 
 // The headless host, its clock moving 20 us at every reading: a retrace
@@ -121,11 +111,6 @@ tour_run run_tour(const std::string& script_file, const std::string& dir) {
     return r;
 }
 
-bool regenerating() {
-    const char* regenerate = std::getenv("VGA3D_REGENERATE_GOLDENS");
-    return regenerate != nullptr && std::string(regenerate) == "1";
-}
-
 class tour_pictures_test : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -148,37 +133,22 @@ TEST_F(tour_pictures_test, every_step_shows_its_golden_picture) {
         std::string shot = dir + "/" + name;
         std::string expected_path = goldens + "tour/" + name;
         ASSERT_TRUE(test::file_exists(shot));
-        if (regenerating()) {
+        if (test::regenerating_goldens()) {
             test::write_text(expected_path, test::read_text(shot));
             continue;
         }
-        test::png_file actual = test::read_png(shot);
-        test::png_file expected = test::read_png(expected_path);
-        ASSERT_TRUE(actual.ok);
-        ASSERT_TRUE(expected.ok) << "no golden picture " << expected_path
-                                 << "; scripts/regenerate-goldens tour makes it";
-        ASSERT_EQ(actual.width, expected.width);
-        ASSERT_EQ(actual.height, expected.height);
-        std::vector<std::array<uint8_t, 3>> have = colours_of(actual);
-        std::vector<std::array<uint8_t, 3>> want = colours_of(expected);
-        ASSERT_EQ(have.size(), want.size());
-        size_t differing = 0, first = 0;
-        for (size_t i = 0; i < have.size(); ++i) {
-            if (have[i] != want[i]) {
-                first = differing == 0 ? i : first;
-                ++differing;
-            }
-        }
-        if (differing != 0) {
+        test::picture_difference difference;
+        ASSERT_NO_FATAL_FAILURE(test::compare_with_golden(
+            shot, expected_path, "scripts/regenerate-goldens tour", &difference));
+        if (difference.differing != 0) {
             std::string kept = std::string(TOUR_ACTUAL_DIR) + "/" + name;
             test::write_text(kept, test::read_text(shot));
-            ADD_FAILURE() << differing << " pixels differ, the first at (" << first % actual.width
-                          << ", " << first / actual.width << "); the picture shown is kept as "
-                          << kept << "; if the change is meant, review it and run "
+            ADD_FAILURE() << test::describe(difference) << "; the picture shown is kept as " << kept
+                          << "; if the change is meant, review it and run "
                           << "scripts/regenerate-goldens tour";
         }
     }
-    if (regenerating()) {
+    if (test::regenerating_goldens()) {
         GTEST_SKIP() << "wrote the tour's pictures in " << goldens << "tour/";
     }
 }

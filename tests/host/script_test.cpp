@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+
 namespace {
 
 using host::event_kind;
@@ -71,6 +74,18 @@ struct bad_line {
     const char* message;
 };
 
+// Each script is refused at its line with a message that holds the case's
+// words, and gives no events.
+void expect_rejected(std::span<const bad_line> cases) {
+    for (const bad_line& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto r = host::parse_script(c.script);
+        EXPECT_EQ(r.error_line, c.line);
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+        EXPECT_TRUE(r.events.empty());
+    }
+}
+
 TEST(script, a_bad_line_is_named_with_what_was_expected) {
     const bad_line cases[] = {
         {"0 down esc\nsoon tap esc\n", 2,
@@ -100,13 +115,7 @@ TEST(script, a_bad_line_is_named_with_what_was_expected) {
          "mouse-button expects a button 1..3 (left, right, middle) and down or up, not '4 down'"},
         {"10 mouse-button 1 pressed\n", 1, "mouse-button expects a button 1..3"},
     };
-    for (const bad_line& c : cases) {
-        SCOPED_TRACE(c.script);
-        auto r = host::parse_script(c.script);
-        EXPECT_EQ(r.error_line, c.line);
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
-        EXPECT_TRUE(r.events.empty());
-    }
+    expect_rejected(cases);
 }
 
 }  // namespace
@@ -160,13 +169,7 @@ TEST(script, a_bad_stick_line_says_what_was_expected) {
         {"10 button 1 1 press\n", 1, button},
         {"4294967295 button 1 1 tap\n", 1, "tap needs a frame before the last one"},
     };
-    for (const bad_line& c : cases) {
-        SCOPED_TRACE(c.script);
-        auto r = host::parse_script(c.script);
-        EXPECT_EQ(r.error_line, c.line);
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
-        EXPECT_TRUE(r.events.empty());
-    }
+    expect_rejected(cases);
 }
 
 }  // namespace

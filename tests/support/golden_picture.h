@@ -1,0 +1,31 @@
+#pragma once
+// Comparing a picture a program showed with its golden picture, for the
+// whole-program picture tests: by the colour each pixel shows, so that two
+// palettes ordered differently still give the same picture.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace test {
+
+// Whether VGA3D_REGENERATE_GOLDENS=1 asks for the golden pictures to be
+// written instead of compared (scripts/regenerate-goldens sets it).
+bool regenerating_goldens();
+
+struct picture_difference {
+    size_t differing = 0;               // pixels whose colour differs
+    uint32_t first_x = 0, first_y = 0;  // the first of them, in reading order
+};
+
+// Compares the PNG `shot` with the golden PNG `golden` pixel by pixel into
+// `difference`. A picture that cannot be read, or sizes that differ, fail
+// the test fatally (callers wrap the call in ASSERT_NO_FATAL_FAILURE);
+// `remedy` is the command that makes a missing golden picture.
+void compare_with_golden(const std::string& shot, const std::string& golden,
+                         const std::string& remedy, picture_difference* difference);
+
+// "N pixels differ, the first at (x, y)".
+std::string describe(const picture_difference& difference);
+
+}  // namespace test
