@@ -300,7 +300,7 @@ struct half {
 // by 65536 scales the float quotient exactly, so this is the float step
 // converted as the fast loop converts it.
 [[gnu::always_inline]] inline int32_t fixed_step(int start, int end, float h) {
-    return to_fixed_scaled(static_cast<float>((end - start) * 65536) / h);
+    return to_fixed_scaled(static_cast<float>(int64_t{end - start} * 65536) / h);
 }
 
 // Any half: the top clip, the clip columns, the fixed-point or the clamping
