@@ -17,10 +17,15 @@
 // On x86-64 the drawing functions are built twice, with the plain
 // instruction set and with 32-byte stores, and the loader picks the one the
 // processor runs: long spans cost a store per 32 bytes instead of per 16.
-#if defined(__x86_64__)
+// A cloned function is never inlined, so the out-of-line form needs no
+// noinline of its own. Clang (the fuzz build) would want the clones named in
+// the header's declaration too, so there the plain build serves.
+#if defined(__x86_64__) && !defined(__clang__)
 #define WIDE_STORES [[gnu::target_clones("avx2", "default")]]
+#define WIDE_STORES_OUT_OF_LINE WIDE_STORES
 #else
 #define WIDE_STORES
+#define WIDE_STORES_OUT_OF_LINE [[gnu::noinline]]
 #endif
 
 namespace {
@@ -305,7 +310,7 @@ struct half {
 
 // Any half: the top clip, the clip columns, the fixed-point or the clamping
 // loop.
-WIDE_STORES [[gnu::noinline]] void draw_half(const canvas& k, const half& t, uint8_t color) {
+WIDE_STORES_OUT_OF_LINE void draw_half(const canvas& k, const half& t, uint8_t color) {
     int first = std::max(t.y_top, k.min_y);
     int last = std::min(t.y_bottom, k.max_y);
     if (last < first) {
