@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 
+#include "bench/summary_reporter.h"
 #include "demos/scene.h"
 #include "demos/shell.h"
 #include "demos/star_field.h"
@@ -92,19 +92,9 @@ void demo_frames(benchmark::State& state, void (*spawn)(int16_t), frame_step fra
     }
 }
 
-class summary_reporter : public benchmark::ConsoleReporter {
+class summary_reporter : public timed_reporter {
   public:
-    summary_reporter() : ConsoleReporter(OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || median)) {
-                times_ns_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-        }
-    }
+    summary_reporter() : timed_reporter(OO_None) {}
 
     void Finalize() override {
         ConsoleReporter::Finalize();
@@ -124,14 +114,6 @@ class summary_reporter : public benchmark::ConsoleReporter {
             }
         }
     }
-
-  private:
-    double time(const std::string& name) const {
-        auto found = times_ns_.find(name);
-        return found == times_ns_.end() ? -1.0 : found->second;
-    }
-
-    std::map<std::string, double> times_ns_;
 };
 
 }  // namespace

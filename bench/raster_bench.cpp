@@ -18,10 +18,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/summary_reporter.h"
 #include "bench/workload.h"
 #include "graphics/double_buffer.h"
 
@@ -95,21 +95,8 @@ void memset_spans(benchmark::State& state, const measured_workload* m) {
 
 // The console table as usual, and the times kept (the median when the run
 // is repeated) for the summary of ratios at the end.
-class summary_reporter : public benchmark::ConsoleReporter {
+class summary_reporter : public timed_reporter {
   public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median) {
-                times_ns_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-        }
-    }
-
     void Finalize() override {
         ConsoleReporter::Finalize();
         double floor = time("floor");
@@ -139,14 +126,6 @@ class summary_reporter : public benchmark::ConsoleReporter {
                         floor, clear);
         }
     }
-
-  private:
-    double time(const std::string& name) const {
-        auto found = times_ns_.find(name);
-        return found == times_ns_.end() ? -1.0 : found->second;
-    }
-
-    std::map<std::string, double> times_ns_;
 };
 
 }  // namespace
