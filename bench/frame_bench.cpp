@@ -7,59 +7,24 @@
 // Beside it, measured in the same run: the floor, a memset plus a memcpy of
 // 64000 bytes (the frame's unavoidable clear and copy). Each frame is also
 // timed after 100,000 frames have been drawn, so a frame that grows slower
-// over a long run shows. A summary of the ratios follows the table.
+// over a long run shows, and the frame's parts are timed on their own. A
+// summary of the ratios follows the table.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "bench/demo_frame.h"
 #include "bench/summary_reporter.h"
-#include "demos/scene.h"
-#include "demos/shell.h"
-#include "demos/star_field.h"
-#include "graphics/video_mode.h"
-#include "platform/machine.h"
 
 namespace {
 
+using demo_frame::part;
+using demo_frame::program;
+
 constexpr int long_run_frames = 100000;
-
-using frame_step = void (*)();
-
-void flight_frame() {
-    begin_frame();
-    move_stars();
-    draw_flight_scene();
-    show_frame();
-}
-
-void orbit_frame() {
-    begin_frame();
-    move_orbit_stars();
-    draw_orbit_scene();
-    show_frame();
-}
-
-// The program's start-up without the keyboard handler and the dialogue: the
-// scene, the double buffer, mode 13h, the palette and the stars.
-void start_program(void (*spawn)(int16_t)) {
-    pc::power_on();
-    pc::set_speed(pc::speed::max);
-    set_up_scene();
-    if (!allocate_screen_buffer()) {
-        std::exit(1);
-    }
-    set_video_mode(run_video_mode);
-    load_scene_palette();
-    for (int16_t i = 0; i < star_count; ++i) {
-        spawn(i);
-    }
-    start_frame_loop();
-}
 
 void floor_frame(benchmark::State& state) {
     static uint8_t frame[64000];
@@ -73,22 +38,23 @@ void floor_frame(benchmark::State& state) {
     benchmark::DoNotOptimize(screen[63999]);
 }
 
-// The machine is started (and run on for frames_before frames) on the
-// first call of a benchmark only; its later calls go on from there.
-void demo_frames(benchmark::State& state, void (*spawn)(int16_t), frame_step frame,
-                 int frames_before) {
-    static frame_step live_frame = nullptr;
-    static int live_frames_before = -1;
-    if (live_frame != frame || live_frames_before != frames_before) {
-        live_frame = frame;
-        live_frames_before = frames_before;
-        start_program(spawn);
+// The machine is started (and run on for frames_before whole frames) on
+// the first call of a benchmark only; its later calls go on from there.
+void demo_frames(benchmark::State& state, program p, part which, int frames_before) {
+    static int live = -1;
+    int key = (static_cast<int>(p) * 8 + static_cast<int>(which)) * 2 + (frames_before > 0);
+    if (live != key) {
+        live = key;
+        if (!demo_frame::start(p)) {
+            state.SkipWithError("no double buffer");
+            return;
+        }
         for (int i = 0; i < frames_before; ++i) {
-            frame();
+            demo_frame::run(p, part::whole);
         }
     }
     for (auto _ : state) {
-        frame();
+        demo_frame::run(p, which);
     }
 }
 
@@ -113,6 +79,15 @@ class summary_reporter : public timed_reporter {
                             later / floor);
             }
         }
+        double copy = time("part/clear_and_copy");
+        std::printf("\nThe parts on their own, ns: clear and copy %.0f\n", copy);
+        for (const char* name : {"flight", "orbit"}) {
+            double stars = time(std::string("part/") + name + "_stars");
+            double scene = time(std::string("part/") + name + "_scene");
+            if (stars > 0 && scene > 0) {
+                std::printf("%-8s stars %.0f, scene %.0f\n", name, stars, scene);
+            }
+        }
     }
 };
 
@@ -123,29 +98,24 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }
-    // The programs open their model and palette by bare name in the
-    // current directory, as the host's --dir arranges for them.
-    const char* from_environment = std::getenv("VGA3D_DATA_DIR");
-    const char* data = from_environment != nullptr ? from_environment : VGA3D_DATA_DIR;
-    if (chdir(data) != 0 || access("raven.plg", R_OK) != 0 || access("standard.pal", R_OK) != 0) {
-        std::fprintf(stderr,
-                     "no raven.plg and standard.pal in %s (set VGA3D_DATA_DIR to the data "
-                     "directory)\n",
-                     data);
+    if (!demo_frame::enter_data_directory()) {
         return 1;
     }
-
+    auto add = [](const char* name, program p, part which, int frames_before) {
+        benchmark::RegisterBenchmark(name, demo_frames, p, which, frames_before)
+            ->Unit(benchmark::kNanosecond);
+    };
     benchmark::RegisterBenchmark("floor", floor_frame)->Unit(benchmark::kNanosecond);
-    benchmark::RegisterBenchmark("frame/flight", demo_frames, spawn_star, flight_frame, 0)
-        ->Unit(benchmark::kNanosecond);
-    benchmark::RegisterBenchmark("frame/orbit", demo_frames, spawn_orbit_star, orbit_frame, 0)
-        ->Unit(benchmark::kNanosecond);
-    benchmark::RegisterBenchmark("frame_after_100k/flight", demo_frames, spawn_star, flight_frame,
-                                 long_run_frames)
-        ->Unit(benchmark::kNanosecond);
-    benchmark::RegisterBenchmark("frame_after_100k/orbit", demo_frames, spawn_orbit_star,
-                                 orbit_frame, long_run_frames)
-        ->Unit(benchmark::kNanosecond);
+    add("frame/flight", program::flight, part::whole, 0);
+    add("frame/orbit", program::orbit, part::whole, 0);
+    add("frame_after_100k/flight", program::flight, part::whole, long_run_frames);
+    add("frame_after_100k/orbit", program::orbit, part::whole, long_run_frames);
+    // The parts on their own, to show where a frame's time goes.
+    add("part/clear_and_copy", program::flight, part::clear_and_copy, 0);
+    add("part/flight_stars", program::flight, part::stars, 0);
+    add("part/flight_scene", program::flight, part::scene, 0);
+    add("part/orbit_stars", program::orbit, part::stars, 0);
+    add("part/orbit_scene", program::orbit, part::scene, 0);
     summary_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
