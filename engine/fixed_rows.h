@@ -1,18 +1,26 @@
 #pragma once
 // The rasterizer's fixed-point row loop, for rows whose spans all lie
 // inside the clip columns and in order. The edges are 16.16 byte offsets
-// from `pixels`, the row's offset and the edge's x together, so one shift
-// gives a span end's address and each step, which takes in the 320 bytes of
-// a row, moves an edge a row down. A span end moves less than a row, so the
-// left edge grows every row and meets `end`, its value after the last row,
-// exactly.
+// from `pixels`, the row's offset and the edge's x together, and each step,
+// which takes in the 320 bytes of a row, moves an edge a row down.
 //
-// The span's length is not tested row by row. The 16.16 distance between
+// An edge is kept as the address of its byte and its fraction, so that a
+// step is an add of the fractions and an add with their carry to the
+// address, and the span ends are ready to store to; the sums are exactly
+// the 16.16 ones.
+//
+// The span's length is not tested row by row. The 16.16 distance d between
 // the edges, which changes by a constant a row, tells to within one byte
-// which of the store widths 1, 2, 4, 8, 16 and 32 covers the span with one
-// store at each end; the rows run through those classes in order as the
-// half widens or narrows, each class a loop of its own with two stores a
-// row.
+// which of the store widths 1, 2, 4, 8, 16 and 32 covers the span with a
+// store at each end: width 2^c for d from 2^c - 1 to below 2^(c+1) - 1
+// pixels, the class c of floor(d) + 1 being its highest bit, and a loop of
+// wider stores for the long class from 63 on. The rows run through the
+// classes in order as the half widens or narrows, each class a loop of its
+// own, from the class of the first row to that of the last, both known
+// before the first row. A half whose rows share one class counts its rows;
+// any other keeps d less the bound of the class it is in, the next class's
+// bound or, in its last class, the distance after the last row, so that
+// the sign of one sum a row ends each class.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,96 +29,257 @@
 
 namespace fixed_rows_detail {
 
-// The loop's state: the two edges and the distance between them, their
-// steps, and the left edge after the last row.
+constexpr int64_t unit = 65536;
+constexpr int long_class = 6;
+
+// The class of a row whose edges are `distance` apart (at least 0): the
+// highest bit of floor(distance) + 1, where any class from long_class on
+// stands for long_class. The bit scan is given a value that is never 0.
+[[gnu::always_inline]] inline int class_of(int64_t distance) {
+    auto whole = static_cast<uint64_t>((distance >> 16) + 1) | 1;
+    return __builtin_clzll(whole) ^ 63;
+}
+
+// The class of a row whose edges are a whole `width` and half a pixel
+// apart.
+[[gnu::always_inline]] inline int class_of_width(int width) {
+    return __builtin_clz(static_cast<unsigned>(width + 1) | 1) ^ 31;
+}
+
+// The distance from which a row is in class c + 1.
+constexpr int64_t class_limit(int c) {
+    return ((int64_t{2} << c) - 1) * unit;
+}
+
+// The distances at which the loop of class c of a widening half ends and
+// at which that of a narrowing half starts; the long class has no class
+// beyond it.
+constexpr int64_t class_floor(int c) {
+    return c == 0 ? 0 : class_limit(c - 1);
+}
+
+constexpr int64_t class_ceiling(int c) {
+    return c == long_class ? 0 : class_limit(c);
+}
+
+// The loop's state. Both fractions share a word, the left one in its top
+// 16 bits and the right one in bits 16 to 31: adding the steps' fractions
+// carries out of the left one, and the right one's carry shows in the low
+// half of the sum coming out below the step's. That carry runs on into
+// bits 32 to 47, which count them; the at most 204 rows of a segment never
+// count up to the left fraction.
 struct fixed_rows {
-    uint8_t* pixels;
-    int64_t left;
-    int64_t right;
-    int64_t width;
-    int64_t step_left;
-    int64_t step_right;
-    int64_t step_width;
-    int64_t end;
+    uintptr_t left;
+    uintptr_t right;
+    uintptr_t step_left;
+    uintptr_t step_right;
+    uint64_t fractions;
+    uint64_t step_fractions;
+    int64_t step_distance;
+    int64_t beyond;  // the distance less the bound of its class's loop
 };
 
+[[gnu::always_inline]] inline uint64_t fractions_of(int64_t left, int64_t right) {
+    return (static_cast<uint64_t>(left) << 48) | (static_cast<uint64_t>(right & 0xffff) << 16);
+}
+
+// The state for edges `left` and `right` from `pixels` stepping by
+// step_left and step_right, all in 16.16.
 [[gnu::always_inline]] inline fixed_rows make_fixed_rows(uint8_t* pixels, int64_t left,
                                                          int64_t right, int64_t step_left,
-                                                         int64_t step_right, int64_t end) {
-    return {pixels, left, right, right - left, step_left, step_right, step_right - step_left, end};
+                                                         int64_t step_right) {
+    auto base = reinterpret_cast<uintptr_t>(pixels);
+    return {base + static_cast<uintptr_t>(left >> 16),
+            base + static_cast<uintptr_t>(right >> 16),
+            static_cast<uintptr_t>(step_left >> 16),
+            static_cast<uintptr_t>(step_right >> 16),
+            fractions_of(left, right),
+            fractions_of(step_left, step_right),
+            0,
+            0};
 }
 
-// Rows as long as `more` holds for the distance between the edges, each
-// span written by a store of `bytes` at both ends (64: by the loop for long
-// spans); true once the last row is done.
-template <int bytes, typename More>
-[[gnu::always_inline]] inline bool fill_rows_while(fixed_rows& r, const span_pattern& c,
-                                                   More more) {
-    if (!more(r.width)) {
-        return false;
+[[gnu::always_inline]] inline void advance(fixed_rows& r) {
+    uint64_t fractions;
+    bool carry_left = __builtin_add_overflow(r.fractions, r.step_fractions, &fractions);
+    r.left += r.step_left + carry_left;
+    bool carry_right = static_cast<uint32_t>(fractions) < static_cast<uint32_t>(r.step_fractions);
+    r.right += r.step_right + carry_right;
+    r.fractions = fractions;
+}
+
+// A row of class c, in a chain whose top class is `top`: one that stops
+// below the long class keeps to 16-byte stores.
+template <int c, int top>
+[[gnu::always_inline]] inline void next_row(fixed_rows& r, const span_pattern& p) {
+    auto* l = reinterpret_cast<uint8_t*>(r.left);
+    auto* x = reinterpret_cast<uint8_t*>(r.right);
+    if constexpr (c == long_class) {
+        store_long_span(l, static_cast<std::size_t>(x - l), p);
+    } else if constexpr (c == 5 && top < long_class) {
+        store_span_ends_in_halves(l, x, p);
+    } else {
+        store_span_ends<1 << c>(l, x, p);
     }
-    do {
-        std::ptrdiff_t l = r.left >> 16;
-        std::ptrdiff_t x = r.right >> 16;
-        if constexpr (bytes == 64) {
-            store_long_span(r.pixels + l, static_cast<std::size_t>(x - l), c);
-        } else {
-            store_span_ends<bytes>(r.pixels, l, x, c);
-        }
-        r.left += r.step_left;
-        r.right += r.step_right;
-        r.width += r.step_width;
-        if (r.left == r.end) {
-            return true;
-        }
-    } while (more(r.width));
-    return false;
+    advance(r);
 }
 
-// The span from byte l to byte r of a row, with r - l from n - 1 to 2n - 1,
-// is covered by stores of n bytes at l and at r - n + 1. With edges L and R
-// in 16.16 and their distance d = R - L, r - l is floor(d) or floor(d) + 1,
-// so the class of n takes the distances from n - 1 to below 2n - 1 pixels.
-constexpr int64_t unit = 65536;
-
-[[gnu::always_inline]] inline auto below(int64_t limit) {
-    return [limit](int64_t width) { return width < limit; };
+// The rows of class c while `beyond` is below 0 (widening) or not
+// (narrowing).
+template <int c, bool widening, int top>
+[[gnu::always_inline]] inline void fill_class(fixed_rows& r, const span_pattern& p) {
+    while (widening ? r.beyond < 0 : r.beyond >= 0) {
+        next_row<c, top>(r, p);
+        r.beyond += r.step_distance;
+    }
 }
 
-[[gnu::always_inline]] inline auto from(int64_t limit) {
-    return [limit](int64_t width) { return width >= limit; };
+// Classes c..last of a widening half, c below last unless it is last;
+// `beyond` holds the distance less class_floor(c), `end` is the distance
+// after the last row. Classes above `top` do not occur.
+template <int c, int top>
+[[gnu::always_inline]] inline void fill_widening_from(fixed_rows& r, int last, int64_t end,
+                                                      const span_pattern& p) {
+    if (c == top || last == c) {
+        r.beyond += class_floor(c) - end;
+        fill_class<c, true, top>(r, p);
+        return;
+    }
+    if constexpr (c < top) {
+        r.beyond += class_floor(c) - class_limit(c);
+        fill_class<c, true, top>(r, p);
+        fill_widening_from<c + 1, top>(r, last, end, p);
+    }
+}
+
+// Classes c down to last of a narrowing half; `beyond` holds the distance
+// less class_ceiling(c). Any class from long_class on is the long class.
+template <int c, int top>
+[[gnu::always_inline]] inline void fill_narrowing_from(fixed_rows& r, int last, int64_t end,
+                                                       const span_pattern& p) {
+    if (c == 0 || last >= c) {
+        r.beyond += class_ceiling(c) - (end + 1);
+        fill_class<c, false, top>(r, p);
+        return;
+    }
+    if constexpr (c > 0) {
+        r.beyond += class_ceiling(c) - class_floor(c);
+        fill_class<c, false, top>(r, p);
+        fill_narrowing_from<c - 1, top>(r, last, end, p);
+    }
+}
+
+template <bool widening, int c, int top>
+[[gnu::always_inline]] inline void fill_from(fixed_rows& r, int last, int64_t end,
+                                             const span_pattern& p) {
+    if constexpr (widening) {
+        r.beyond -= class_floor(c);
+        fill_widening_from<c, top>(r, last, end, p);
+    } else {
+        r.beyond -= class_ceiling(c);
+        fill_narrowing_from<c, top>(r, last, end, p);
+    }
+}
+
+// The rows of classes first..last, first and last different.
+template <bool widening, int top>
+[[gnu::always_inline]] inline void fill_classes(fixed_rows& r, int first, int last, int64_t end,
+                                                const span_pattern& p) {
+    switch (first) {
+        case 0:
+            return fill_from<widening, 0, top>(r, last, end, p);
+        case 1:
+            return fill_from<widening, 1, top>(r, last, end, p);
+        case 2:
+            return fill_from<widening, 2, top>(r, last, end, p);
+        case 3:
+            return fill_from<widening, 3, top>(r, last, end, p);
+        case 4:
+            return fill_from<widening, 4, top>(r, last, end, p);
+        default:
+            if constexpr (top == long_class) {
+                if (first == 5) {
+                    return fill_from<widening, 5, top>(r, last, end, p);
+                }
+                return fill_from<widening, long_class, top>(r, last, end, p);
+            } else {
+                static_assert(top == 5);
+                return fill_from<widening, 5, top>(r, last, end, p);
+            }
+    }
+}
+
+// All the rows of a half, in class c: `beyond` counts them up to 0.
+template <int top>
+[[gnu::always_inline]] inline void fill_one_class(fixed_rows& r, int c, int rows,
+                                                  const span_pattern& p) {
+    r.beyond = -rows;
+    r.step_distance = 1;
+    switch (c) {
+        case 0:
+            return fill_class<0, true, top>(r, p);
+        case 1:
+            return fill_class<1, true, top>(r, p);
+        case 2:
+            return fill_class<2, true, top>(r, p);
+        case 3:
+            return fill_class<3, true, top>(r, p);
+        case 4:
+            return fill_class<4, true, top>(r, p);
+        default:
+            if constexpr (top == long_class) {
+                if (c == 5) {
+                    return fill_class<5, true, top>(r, p);
+                }
+                return fill_class<long_class, true, top>(r, p);
+            } else {
+                return fill_class<5, true, top>(r, p);
+            }
+    }
+}
+
+// The `rows` rows (at least one) of a half from its first row's distance
+// and the distance's step, widening (the step at least 0) or narrowing (at
+// most 0), with the classes of its first and its last row. With `top` 5,
+// no row of the half may be long.
+template <bool widening, int top = long_class>
+[[gnu::always_inline]] inline void fill_half(fixed_rows& r, int64_t distance, int64_t step_distance,
+                                             int rows, int first, int last, const span_pattern& p) {
+    if (first == last) {
+        fill_one_class<top>(r, first, rows, p);
+        return;
+    }
+    r.step_distance = step_distance;
+    r.beyond = distance;
+    fill_classes<widening, top>(r, first, last, distance + rows * step_distance, p);
+}
+
+template <bool widening>
+[[gnu::always_inline]] inline void fill_edges(uint8_t* pixels, int64_t left, int64_t right,
+                                              int64_t step_left, int64_t step_right, int rows,
+                                              span_pattern p) {
+    fixed_rows r = make_fixed_rows(pixels, left, right, step_left, step_right);
+    int64_t distance = right - left;
+    int64_t step_distance = step_right - step_left;
+    fill_half<widening>(r, distance, step_distance, rows, class_of(distance),
+                        class_of(distance + (rows - 1) * step_distance), p);
 }
 
 }  // namespace fixed_rows_detail
 
 // Rows from 16.16 edges left and right, stepping by step_left and
-// step_right, until left reaches end; the distance between the edges never
-// shrinks.
+// step_right, `rows` of them (at least one), with a distance between the
+// edges that never shrinks.
 [[gnu::always_inline]] inline void fill_rows_widening(uint8_t* pixels, int64_t left, int64_t right,
                                                       int64_t step_left, int64_t step_right,
-                                                      int64_t end, uint8_t color) {
-    using namespace fixed_rows_detail;
-    span_pattern c = make_span_pattern(color);
-    fixed_rows r = make_fixed_rows(pixels, left, right, step_left, step_right, end);
-    (void)(fill_rows_while<1>(r, c, below(1 * unit)) || fill_rows_while<2>(r, c, below(3 * unit)) ||
-           fill_rows_while<4>(r, c, below(7 * unit)) ||
-           fill_rows_while<8>(r, c, below(15 * unit)) ||
-           fill_rows_while<16>(r, c, below(31 * unit)) ||
-           fill_rows_while<32>(r, c, below(63 * unit)) ||
-           fill_rows_while<64>(r, c, [](int64_t) { return true; }));
+                                                      int rows, span_pattern p) {
+    fixed_rows_detail::fill_edges<true>(pixels, left, right, step_left, step_right, rows, p);
 }
 
-// The same for a distance between the edges that never grows. It never
-// falls below 0, since the rows' ends are in order.
+// The same for a distance that never grows. It never falls below 0, since
+// the rows' ends are in order.
 [[gnu::always_inline]] inline void fill_rows_narrowing(uint8_t* pixels, int64_t left, int64_t right,
                                                        int64_t step_left, int64_t step_right,
-                                                       int64_t end, uint8_t color) {
-    using namespace fixed_rows_detail;
-    span_pattern c = make_span_pattern(color);
-    fixed_rows r = make_fixed_rows(pixels, left, right, step_left, step_right, end);
-    (void)(fill_rows_while<64>(r, c, from(63 * unit)) ||
-           fill_rows_while<32>(r, c, from(31 * unit)) ||
-           fill_rows_while<16>(r, c, from(15 * unit)) || fill_rows_while<8>(r, c, from(7 * unit)) ||
-           fill_rows_while<4>(r, c, from(3 * unit)) || fill_rows_while<2>(r, c, from(1 * unit)) ||
-           fill_rows_while<1>(r, c, [](int64_t) { return true; }));
+                                                       int rows, span_pattern p) {
+    fixed_rows_detail::fill_edges<false>(pixels, left, right, step_left, step_right, rows, p);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -30,10 +31,11 @@
 
 namespace {
 
-// This is the innermost code of every frame. A row costs a dozen or two
-// instructions, about what a call with its saved registers costs, so the
+// This is the innermost code of every frame. A row costs about eight
+// instructions, less than a call with its saved registers costs, so the
 // common path of a triangle, from its corners to its last row, is one
-// function with no call in it.
+// function with no call in it; only a half with rows of the long class,
+// whose stores take a 32-byte register, has its rows drawn out of line.
 
 constexpr int row_bytes = 320;
 constexpr int last_column = row_bytes - 1;
@@ -98,10 +100,18 @@ canvas_memo memo{far_null, 0, 0, 0, 0, 0, false, {}};
     memo.drawable = k.pixels != nullptr;
 }
 
+// A far address as one word, to compare in one step.
+[[gnu::always_inline]] inline uint32_t far_word(far_ptr p) {
+    static_assert(sizeof(far_ptr) == sizeof(uint32_t));
+    uint32_t word;
+    std::memcpy(&word, &p, sizeof word);
+    return word;
+}
+
 // The double buffer and the clip rectangle of this call; null when nothing
 // can be drawn.
 [[gnu::always_inline]] inline const canvas* find_canvas() {
-    if (!(double_buffer == memo.buffer && double_buffer_height == memo.height &&
+    if (!(far_word(double_buffer) == far_word(memo.buffer) && double_buffer_height == memo.height &&
           poly_clip_min_x == memo.clip_min_x && poly_clip_min_y == memo.clip_min_y &&
           poly_clip_max_x == memo.clip_max_x && poly_clip_max_y == memo.clip_max_y)) {
         work_out_canvas();
@@ -167,13 +177,16 @@ int truncate_edge(float x) {
     }
 }
 
-[[gnu::always_inline]] inline void fill_rows_exact(uint8_t* pixels, int64_t left, int64_t right,
-                                                   int64_t step_left, int64_t step_right,
-                                                   int64_t end, uint8_t color) {
+// The fixed-point loop for rows inside the clip columns, out of line for
+// the halves that the clip rectangle cuts.
+WIDE_STORES_OUT_OF_LINE void fill_rows_exact(uint8_t* pixels, int64_t left, int64_t right,
+                                             int64_t step_left, int64_t step_right, int rows,
+                                             uint8_t color) {
+    span_pattern p = make_span_pattern(color);
     if (step_right >= step_left) {
-        fill_rows_widening(pixels, left, right, step_left, step_right, end, color);
+        fill_rows_widening(pixels, left, right, step_left, step_right, rows, p);
     } else {
-        fill_rows_narrowing(pixels, left, right, step_left, step_right, end, color);
+        fill_rows_narrowing(pixels, left, right, step_left, step_right, rows, p);
     }
 }
 
@@ -211,10 +224,8 @@ bool rows_inside(const canvas& k, int rows, int32_t x_left, int32_t x_right, int
         return;
     }
     int64_t offset = int64_t{first * row_bytes} << 16;
-    int64_t left = x_left + offset;
-    int64_t row_left = step_left + row_step;
-    fill_rows_exact(pixels, left, x_right + offset, row_left, step_right + row_step,
-                    left + rows * row_left, color);
+    fill_rows_exact(pixels, x_left + offset, x_right + offset, step_left + row_step,
+                    step_right + row_step, rows, color);
 }
 
 // The rows of a half that crosses a side of the clip rectangle: the edges
@@ -301,11 +312,16 @@ struct half {
 }
 
 // (end - start) / h as 16.16 fixed point, to nearest with ties to even: the
-// step of an edge from x start to x end over h rows. Scaling the dividend
-// by 65536 scales the float quotient exactly, so this is the float step
-// converted as the fast loop converts it.
-[[gnu::always_inline]] inline int32_t fixed_step(int start, int end, float h) {
-    return to_fixed_scaled(static_cast<float>(int64_t{end - start} * 65536) / h);
+// step of an edge from x start to x end over h rows, given h / 65536.
+// Scaling a float quotient's dividend or divisor by a power of two scales
+// the quotient exactly, so this is the float step converted as the fast
+// loop converts it.
+[[gnu::always_inline]] inline int32_t fixed_step(int start, int end, float h_scaled) {
+    return to_fixed_scaled(static_cast<float>(end - start) / h_scaled);
+}
+
+[[gnu::always_inline]] inline float scaled_height(int y_top, int y_bottom) {
+    return static_cast<float>(y_bottom - y_top) * (1.0f / 65536);
 }
 
 // Any half: the top clip, the clip columns, the fixed-point or the clamping
@@ -323,7 +339,7 @@ WIDE_STORES_OUT_OF_LINE void draw_half(const canvas& k, const half& t, uint8_t c
     float step_left = static_cast<float>(t.end_left - t.start_left) / h;
     float step_right = static_cast<float>(t.end_right - t.start_right) / h;
     // The half's three x values against the clip columns; for those right
-    // of the left column, see draw_flat_bottom_inside.
+    // of the left column, see the inside halves below.
     int low = std::min(t.start_left, t.end_left);
     bool inside = low >= k.min_x && std::max(t.start_right, t.end_right) <= k.max_x;
     if (!inside || first > t.y_top) {
@@ -353,36 +369,102 @@ WIDE_STORES_OUT_OF_LINE void draw_half(const canvas& k, const half& t, uint8_t c
 // by less than a hundredth of a pixel from the exact ones. The half with the
 // flat bottom widens row by row and the one with the flat top narrows, the
 // step of the wider side being rounded from the larger quotient.
+//
+// An inside half's rows from its first, where the left edge lies on byte
+// `left` of the canvas and the right edge half a pixel into the byte
+// `width` bytes on, the edges stepping by step_left and step_right in 16.16
+// across, the classes of the rows from `first` to `last` and none above
+// `top`.
+template <bool widening, int top>
+[[gnu::always_inline]] inline void fill_inside_rows(uint8_t* left, int width, int32_t step_left,
+                                                    int32_t step_right, int rows, int first,
+                                                    int last, uint64_t pattern) {
+    using namespace fixed_rows_detail;
+    int64_t across_left = step_left + row_step;
+    int64_t across_right = step_right + row_step;
+    fixed_rows r{reinterpret_cast<uintptr_t>(left),
+                 reinterpret_cast<uintptr_t>(left + width),
+                 static_cast<uintptr_t>(across_left >> 16),
+                 static_cast<uintptr_t>(across_right >> 16),
+                 fractions_of(0, unit / 2),
+                 fractions_of(across_left, across_right),
+                 0,
+                 0};
+    fill_half<widening, top>(r, int64_t{width} * unit + unit / 2, int64_t{step_right} - step_left,
+                             rows, first, last, span_pattern{pattern});
+}
+
+// The halves with rows of the long class, out of line: a 32-byte register
+// for its stores would cost the loops of the others a register for the
+// stack's alignment.
+WIDE_STORES_OUT_OF_LINE void widening_rows(uint8_t* left, int width, int32_t step_left,
+                                           int32_t step_right, int rows, int last,
+                                           uint64_t pattern) {
+    fill_inside_rows<true, fixed_rows_detail::long_class>(left, width, step_left, step_right, rows,
+                                                          fixed_rows_detail::class_of_width(width),
+                                                          last, pattern);
+}
+
+WIDE_STORES_OUT_OF_LINE void narrowing_rows(uint8_t* left, int width, int32_t step_left,
+                                            int32_t step_right, int rows, int last,
+                                            uint64_t pattern) {
+    fill_inside_rows<false, fixed_rows_detail::long_class>(left, width, step_left, step_right, rows,
+                                                           fixed_rows_detail::class_of_width(width),
+                                                           last, pattern);
+}
+
+// An inside half's rows, `last` the class of the last row or below 0 when
+// it is to be worked out.
+template <bool widening>
+[[gnu::always_inline]] inline void inside_rows(uint8_t* left, int width, int32_t step_left,
+                                               int32_t step_right, int rows, int last,
+                                               uint64_t pattern) {
+    using namespace fixed_rows_detail;
+    if (last < 0) {
+        last = class_of(int64_t{width} * unit + unit / 2 +
+                        (rows - 1) * (int64_t{step_right} - step_left));
+    }
+    int first = class_of_width(width);
+    if (first >= long_class || last >= long_class) {
+        if constexpr (widening) {
+            widening_rows(left, width, step_left, step_right, rows, last, pattern);
+        } else {
+            narrowing_rows(left, width, step_left, step_right, rows, last, pattern);
+        }
+        return;
+    }
+    fill_inside_rows<widening, long_class - 1>(left, width, step_left, step_right, rows, first,
+                                               last, pattern);
+}
+
+// The last row of an inside half that the bottom of the clip rectangle does
+// not cut is, to within a hundredth of a pixel, its exact last row, whose
+// ends are whole x values apart plus half a pixel.
 [[gnu::always_inline]] inline void draw_flat_bottom_inside(const canvas& k, int x_top, int y_top,
                                                            int x_left, int x_right, int y_bottom,
-                                                           uint8_t color) {
+                                                           uint64_t pattern) {
     int rows = std::min(y_bottom, k.max_y) - y_top;
     if (rows <= 0) {
         return;
     }
-    float h = static_cast<float>(y_bottom - y_top);
-    int64_t step_left = fixed_step(x_top, x_left, h) + row_step;
-    int64_t step_right = fixed_step(x_top, x_right, h) + row_step;
-    int64_t left = int64_t{y_top * row_bytes + x_top} << 16;
-    fill_rows_widening(k.pixels, left, left + 32768, step_left, step_right,
-                       left + (rows + 1) * step_left, color);
+    float h = scaled_height(y_top, y_bottom);
+    int last = y_bottom <= k.max_y ? fixed_rows_detail::class_of_width(x_right - x_left) : -1;
+    inside_rows<true>(k.pixels + y_top * row_bytes + x_top, 0, fixed_step(x_top, x_left, h),
+                      fixed_step(x_top, x_right, h), rows + 1, last, pattern);
 }
 
 [[gnu::always_inline]] inline void draw_flat_top_inside(const canvas& k, int x_left, int x_right,
                                                         int y_top, int x_bottom, int y_bottom,
-                                                        uint8_t color) {
+                                                        uint64_t pattern) {
     int rows = std::min(y_bottom, k.max_y) - y_top;
     if (rows <= 0) {
         return;
     }
-    float h = static_cast<float>(y_bottom - y_top);
-    int64_t step_left = fixed_step(x_left, x_bottom, h) + row_step;
-    int64_t step_right = fixed_step(x_right, x_bottom, h) + row_step;
-    int offset = y_top * row_bytes;
-    int64_t left = int64_t{offset + x_left} << 16;
-    int64_t right = (int64_t{offset + x_right} << 16) + 32768;
-    fill_rows_narrowing(k.pixels, left, right, step_left, step_right, left + (rows + 1) * step_left,
-                        color);
+    float h = scaled_height(y_top, y_bottom);
+    int last = y_bottom <= k.max_y ? 0 : -1;
+    inside_rows<false>(k.pixels + y_top * row_bytes + x_left, x_right - x_left,
+                       fixed_step(x_left, x_bottom, h), fixed_step(x_right, x_bottom, h), rows + 1,
+                       last, pattern);
 }
 
 }  // namespace
@@ -428,8 +510,11 @@ WIDE_STORES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, i
     if (y1 != y2) {
         corner = x3;
         if (y2 != y3) {
-            double across = static_cast<double>(y2 - y1) * (x3 - x1) / (y3 - y1);
-            corner = x1 + static_cast<int>(across);
+            // The whole quotient, truncated toward zero as the double
+            // quotient was: that lies far nearer the exact one than
+            // 1 / (y3 - y1), the least a quotient that is not whole lies
+            // from a whole number, so it never rounded onto one.
+            corner = x1 + static_cast<int>(int64_t{y2 - y1} * (x3 - x1) / (y3 - y1));
         }
     }
     // Row y2 is drawn by both halves. They lie within the columns and rows of
@@ -438,11 +523,12 @@ WIDE_STORES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, i
     if (x_low > k.min_x && x_high <= k.max_x && y1 >= k.min_y) {
         int left = std::min<int>(x2, corner);
         int right = std::max<int>(x2, corner);
+        uint64_t pattern = make_span_pattern(c).bytes8;
         if (y1 < y2) {
-            draw_flat_bottom_inside(k, x1, y1, left, right, y2, c);
+            draw_flat_bottom_inside(k, x1, y1, left, right, y2, pattern);
         }
         if (y2 < y3) {
-            draw_flat_top_inside(k, left, right, y2, x3, y3, c);
+            draw_flat_top_inside(k, left, right, y2, x3, y3, pattern);
         }
         return;
     }

@@ -3,8 +3,8 @@
 // the colour. The caller has clipped the span into the row (x1 <= x2). Every
 // span is written with a few overlapping stores of the widest size that
 // fits: up to 128 bytes, nearly every span of a frame, two to four of them
-// and no loop; longer ones 64 bytes at a time, the last 64 overlapping. No
-// call is made, so the row loops that use this need no saved registers.
+// and no loop; longer ones 64 bytes at each end and 64 at a time between.
+// No call is made, so the row loops that use this need no saved registers.
 //
 // The wide stores are vectors of the compiler's vector extension: a
 // function built for a processor with 32-byte stores makes each a single
@@ -18,52 +18,79 @@
 
 typedef uint64_t span_bytes16 __attribute__((vector_size(16)));
 typedef uint64_t span_bytes32 __attribute__((vector_size(32)));
+// Stores of those at any address. Each store makes its vector from the
+// eight bytes itself: the compiler shares the one vector between the
+// stores, and a function built without 32-byte registers splits each store
+// in two, where it would keep a vector held over a loop in memory and read
+// it back half by half.
+typedef uint64_t span_store16 __attribute__((vector_size(16), aligned(1), may_alias));
+typedef uint64_t span_store32 __attribute__((vector_size(32), aligned(1), may_alias));
 
-// The colour byte repeated for every store size.
+[[gnu::always_inline]] inline void store16(uint8_t* p, uint64_t bytes8) {
+    *reinterpret_cast<span_store16*>(p) = span_bytes16{} + bytes8;
+}
+
+[[gnu::always_inline]] inline void store32(uint8_t* p, uint64_t bytes8) {
+    *reinterpret_cast<span_store32*>(p) = span_bytes32{} + bytes8;
+}
+
+// The colour byte repeated over eight bytes; the wider stores repeat these.
 struct span_pattern {
     uint64_t bytes8;
-    span_bytes16 bytes16;
-    span_bytes32 bytes32;
 };
 
 [[gnu::always_inline]] inline span_pattern make_span_pattern(uint8_t color) {
-    uint64_t eight = color * 0x0101010101010101ull;
-    return {eight, span_bytes16{} + eight, span_bytes32{} + eight};
+    return {color * 0x0101010101010101ull};
 }
 
-// Bytes p[0..last] for last >= 63: 64 bytes at a time, the last 64
-// overlapping.
+// Bytes p[0..last] for last >= 63: 64 bytes at each end and, for spans of
+// more than 128 bytes, 64 at a time between.
 [[gnu::always_inline]] inline void store_long_span(uint8_t* p, std::size_t last,
                                                    const span_pattern& c) {
+    uint64_t v = c.bytes8;
     uint8_t* tail = p + last - 63;
-    do {
-        std::memcpy(p, &c.bytes32, 32);
-        std::memcpy(p + 32, &c.bytes32, 32);
-        p += 64;
-    } while (p < tail);
-    std::memcpy(tail, &c.bytes32, 32);
-    std::memcpy(tail + 32, &c.bytes32, 32);
+    store32(p, v);
+    store32(p + 32, v);
+    store32(tail, v);
+    store32(tail + 32, v);
+    if (last >= 128) {
+        for (uint8_t* q = p + 64; q < tail; q += 64) {
+            store32(q, v);
+            store32(q + 32, v);
+        }
+    }
 }
 
-// Bytes x1..x2 of the row for x2 - x1 from bytes - 1 to 2 * bytes - 1: one
+// Bytes first..last for last - first from bytes - 1 to 2 * bytes - 1: one
 // store of `bytes` at each end, which between them cover the span.
 template <int bytes>
-[[gnu::always_inline]] inline void store_span_ends(uint8_t* row, std::ptrdiff_t x1,
-                                                   std::ptrdiff_t x2, const span_pattern& c) {
+[[gnu::always_inline]] inline void store_span_ends(uint8_t* first, uint8_t* last,
+                                                   const span_pattern& c) {
     if constexpr (bytes == 1) {
-        row[x1] = static_cast<uint8_t>(c.bytes8);
-        row[x2] = static_cast<uint8_t>(c.bytes8);
+        *first = static_cast<uint8_t>(c.bytes8);
+        *last = static_cast<uint8_t>(c.bytes8);
     } else if constexpr (bytes <= 8) {
-        std::memcpy(row + x1, &c.bytes8, bytes);
-        std::memcpy(row + x2 - (bytes - 1), &c.bytes8, bytes);
+        std::memcpy(first, &c.bytes8, bytes);
+        std::memcpy(last - (bytes - 1), &c.bytes8, bytes);
     } else if constexpr (bytes == 16) {
-        std::memcpy(row + x1, &c.bytes16, 16);
-        std::memcpy(row + x2 - 15, &c.bytes16, 16);
+        store16(first, c.bytes8);
+        store16(last - 15, c.bytes8);
     } else {
         static_assert(bytes == 32);
-        std::memcpy(row + x1, &c.bytes32, 32);
-        std::memcpy(row + x2 - 31, &c.bytes32, 32);
+        store32(first, c.bytes8);
+        store32(last - 31, c.bytes8);
     }
+}
+
+// The same for 32 bytes in 16-byte halves, for loops that keep no
+// 32-byte register: one held over them would cost them a register for the
+// stack's alignment.
+[[gnu::always_inline]] inline void store_span_ends_in_halves(uint8_t* first, uint8_t* last,
+                                                             const span_pattern& c) {
+    store16(first, c.bytes8);
+    store16(first + 16, c.bytes8);
+    store16(last - 31, c.bytes8);
+    store16(last - 15, c.bytes8);
 }
 
 [[gnu::always_inline]] inline void store_span(uint8_t* row, std::ptrdiff_t x1, std::ptrdiff_t x2,
@@ -77,14 +104,14 @@ template <int bytes>
             p[last / 2] = byte;
             p[last] = byte;
         } else {
-            store_span_ends<4>(row, x1, x2, c);
+            store_span_ends<4>(row + x1, row + x2, c);
         }
     } else if (last < 15) {
-        store_span_ends<8>(row, x1, x2, c);
+        store_span_ends<8>(row + x1, row + x2, c);
     } else if (last < 31) {
-        store_span_ends<16>(row, x1, x2, c);
+        store_span_ends<16>(row + x1, row + x2, c);
     } else if (last < 63) {
-        store_span_ends<32>(row, x1, x2, c);
+        store_span_ends<32>(row + x1, row + x2, c);
     } else {
         store_long_span(row + x1, last, c);
     }
