@@ -4,6 +4,19 @@
 
 namespace star_lanes {
 
+window make_window(int16_t x_min, int16_t x_max, int16_t y_min, int16_t y_max) {
+    auto pairs = [](int x, int y) {
+        auto a = static_cast<int16_t>(x);
+        auto b = static_cast<int16_t>(y);
+        return _mm_setr_epi16(a, a, a, a, b, b, b, b);
+    };
+    return {pairs(x_min - 1, y_min - 1), pairs(x_max + 1, y_max + 1)};
+}
+
+__m128i lanes_of(int32_t value) {
+    return _mm_set1_epi32(value);
+}
+
 __m128i settle_colours(__m128i value, int quick, int lanes, const star* group,
                        int32_t (*ramp)(int16_t)) {
     alignas(16) int16_t colour[8];

@@ -133,14 +133,12 @@ struct window {
     __m128i below;  // x_max + 1 and y_max + 1
 };
 
-inline window make_window(int16_t x_min, int16_t x_max, int16_t y_min, int16_t y_max) {
-    auto pairs = [](int x, int y) {
-        auto a = static_cast<int16_t>(x);
-        auto b = static_cast<int16_t>(y);
-        return _mm_setr_epi16(a, a, a, a, b, b, b, b);
-    };
-    return {pairs(x_min - 1, y_min - 1), pairs(x_max + 1, y_max + 1)};
-}
+// Made out of line, so that a frame keeps the window in a register or reads
+// it from memory rather than rebuilding it in every group.
+window make_window(int16_t x_min, int16_t x_max, int16_t y_min, int16_t y_max);
+
+// `value` in every 32-bit lane, made out of line for the same reason.
+__m128i lanes_of(int32_t value);
 
 // All ones in the lanes of stars whose position lies within the window.
 inline __m128i within(__m128i positions, const window& w) {
@@ -154,10 +152,9 @@ inline __m128i within(__m128i positions, const window& w) {
 // or where `dies`. The age is the high half of the lane, and adding 1 to
 // that half alone wraps it as int16 does.
 inline __m128i next_active_age(__m128i active_age, __m128i inside, __m128 dies) {
-    const __m128i age_half = _mm_set1_epi32(~0xffff);
     __m128i lives = _mm_andnot_si128(_mm_castps_si128(dies), inside);
-    __m128i aged = _mm_sub_epi16(active_age, age_half);  // age - -1
-    return _mm_and_si128(aged, _mm_or_si128(lives, age_half));
+    __m128i aged = _mm_sub_epi16(active_age, constants.age_half);  // age - -1
+    return _mm_and_si128(aged, _mm_or_si128(lives, constants.age_half));
 }
 
 // Where a frame's stars go: the picture lines of double_buffer in host

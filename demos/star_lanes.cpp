@@ -4,6 +4,10 @@
 
 namespace star_lanes {
 
+const lane_constants constants = {_mm_set1_epi16(309),   _mm_set1_epi16(308),
+                                  _mm_set1_epi16(6554),  _mm_set1_epi16(520),
+                                  _mm_set1_epi16(13108), _mm_set1_epi32(~0xffff)};
+
 __m128 settle_sum4(__m128 value, __m128 quick, __m128 a, double step) {
     alignas(16) float before[4];
     alignas(16) float after[4];

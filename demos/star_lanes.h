@@ -41,12 +41,6 @@ struct sum4 {
 };
 
 inline sum4 quick_sum4(__m128 a, double step) {
-    if (step == 0.0) {
-        // a + 0, of either sign, is a itself but for a zero; a float's bits
-        // beyond its 24 are 0 in a double, never the halfway pattern, so in
-        // the normal range the quick path returns a unchanged.
-        return {a, normal_sized(a)};
-    }
     __m128d steps = _mm_set1_pd(step);
     __m128d low = _mm_add_pd(_mm_cvtps_pd(a), steps);
     __m128d high = _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(a, a)), steps);
@@ -59,6 +53,27 @@ inline sum4 quick_sum4(__m128 a, double step) {
     __m128i halfway =
         _mm_cmpeq_epi32(_mm_slli_epi32(beyond, 3), _mm_castps_si128(_mm_set1_ps(-0.0f)));
     return {value, _mm_andnot_ps(_mm_castsi128_ps(halfway), normal_sized(value))};
+}
+
+// A frame's sideways step, which is often 0: the flight level, the orbit
+// camera at x 0.
+struct drift_step {
+    double value;
+    bool still;
+};
+
+inline drift_step make_drift_step(double value) {
+    return {value, value == 0.0};
+}
+
+// quick_sum4 for a drift. a + 0, of either sign, is a itself but for a
+// zero; a float's bits beyond its 24 are 0 in a double, never the halfway
+// pattern, so in the normal range the quick path returns a unchanged.
+inline sum4 quick_drift4(__m128 a, const drift_step& step) {
+    if (step.still) {
+        return {a, normal_sized(a)};
+    }
+    return quick_sum4(a, step.value);
 }
 
 inline bool all_quick(__m128 quick) {
@@ -75,9 +90,9 @@ inline void settle(sum4& sum, __m128 a, double step) {
     }
 }
 
-// add_rounded_once(a, step) in every lane.
+// add_rounded_once(a, step) in every lane, the step taken as a drift.
 inline __m128 add_rounded_once4(__m128 a, double step) {
-    sum4 sum = quick_sum4(a, step);
+    sum4 sum = quick_drift4(a, make_drift_step(step));
     settle(sum, a, step);
     return sum.value;
 }
@@ -103,6 +118,20 @@ inline __m128i project4(__m128 x, __m128 y, __m128 z) {
     return _mm_adds_epi16(held, _mm_setr_epi16(160, 160, 160, 160, 100, 100, 100, 100));
 }
 
+// The integer constants of the lane operations, kept in memory where a
+// group's instructions read them: a constant vector the compiler can see it
+// rebuilds from an immediate in every group, three instructions each in
+// AVX2 code.
+struct lane_constants {
+    __m128i fading_base;  // 309 in each 16-bit lane
+    __m128i fading_last;  // 308
+    __m128i tenth;        // 6554, n / 10 as (n * 6554) >> 16
+    __m128i rising_base;  // 520
+    __m128i fifth;        // 13108, m / 5 as (m * 13108) >> 16
+    __m128i age_half;     // the high 16 bits of each 32-bit lane
+};
+extern const lane_constants constants;
+
 // The colours of four ages, each in the high 16 bits of a lane as the ages
 // are in a star's active and age lane; bit k of `quick` is set where lane k
 // holds the colour of its age.
@@ -114,21 +143,21 @@ struct colours {
 // fading_star_color of each age: (309 - age) / 10 for ages 1 to 309, and
 // n / 10 is (n * 6554) >> 16 for every n from 0 to 16383.
 inline colours fading_colours(__m128i active_age) {
-    __m128i n = _mm_sub_epi16(_mm_set1_epi16(309), active_age);
+    __m128i n = _mm_sub_epi16(constants.fading_base, active_age);
     // n from 0 to 308 is just ages 1 to 309; a lane's top bit is that of
     // its age half.
-    __m128i quick = _mm_cmpeq_epi16(_mm_subs_epu16(n, _mm_set1_epi16(308)), _mm_setzero_si128());
-    return {_mm_mulhi_epu16(n, _mm_set1_epi16(6554)), lane_bits(quick)};
+    __m128i beyond = _mm_subs_epu16(n, constants.fading_last);
+    __m128i quick = _mm_cmpeq_epi16(beyond, _mm_setzero_si128());
+    return {_mm_mulhi_epu16(n, constants.tenth), lane_bits(quick)};
 }
 
 // rising_star_color of each age: (age + 520) / 20 for ages from 0, which is
 // ((age + 520) >> 2) / 5; that numerator is at most 8321, and m / 5 is
 // (m * 13108) >> 16 for every m from 0 to 16383.
 inline colours rising_colours(__m128i active_age) {
-    __m128i value = _mm_mulhi_epu16(
-        _mm_srli_epi16(_mm_add_epi16(active_age, _mm_set1_epi16(520)), 2), _mm_set1_epi16(13108));
+    __m128i m = _mm_srli_epi16(_mm_add_epi16(active_age, constants.rising_base), 2);
     // A lane's top bit is its age's sign.
-    return {value, ~lane_bits(active_age) & 0xf};
+    return {_mm_mulhi_epu16(m, constants.fifth), ~lane_bits(active_age) & 0xf};
 }
 
 }  // namespace star_lanes

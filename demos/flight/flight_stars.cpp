@@ -38,22 +38,22 @@ void spawn_star(int16_t index) {
 STAR_FRAME_CLONES void move_stars() {
     using namespace star_lanes;
     // Whole pixels a frame: the integer quotients, truncated toward zero.
-    double drift_step_x = -(drift_x / 36);
-    double drift_step_y = -(drift_y / 36);
-    bool drifting = drift_step_x != 0.0 || drift_step_y != 0.0;
+    const drift_step drift_step_x = make_drift_step(-(drift_x / 36));
+    const drift_step drift_step_y = make_drift_step(-(drift_y / 36));
+    bool drifting = !drift_step_x.still || !drift_step_y.still;
     const plot_target target = frame_plot_target();
     const window rect = make_window(rect_min_x, rect_max_x, rect_min_y, rect_max_y);
     for_each_four_stars([&](star* group, int lanes) STAR_GROUP_INLINE {
         four_stars s = load_stars(group);
         int unborn = spawn_unborn(group, s, place_new_star);
         sum4 z = quick_sum4(s.z, depth_step);
-        sum4 x = quick_sum4(s.x, drift_step_x);
-        sum4 y = quick_sum4(s.y, drift_step_y);
+        sum4 x = quick_drift4(s.x, drift_step_x);
+        sum4 y = quick_drift4(s.y, drift_step_y);
         bool moved_sideways = drifting;
         if (!all_quick(_mm_and_ps(_mm_and_ps(z.quick, x.quick), y.quick))) [[unlikely]] {
             settle(z, s.z, depth_step);
-            settle(x, s.x, drift_step_x);
-            settle(y, s.y, drift_step_y);
+            settle(x, s.x, drift_step_x.value);
+            settle(y, s.y, drift_step_y.value);
             moved_sideways = true;
         }
         if (unborn != 0) [[unlikely]] {

@@ -51,18 +51,19 @@ STAR_FRAME_CLONES void move_orbit_stars() {
     double depth_step = receding ? 0.1 : -0.1;
     // Both factors are floats, so their product is exact in a double.
     double drift = static_cast<double>(view_point.x) * static_cast<double>(drift_share);
-    double drift_step = -drift;
+    const drift_step drift_step_x = make_drift_step(-drift);
     const plot_target target = frame_plot_target();
     const window rect = make_window(rect_min_x, rect_max_x, rect_min_y, rect_max_y);
+    const __m128i oldest = lanes_of(age_limit);
     for_each_four_stars([&](star* group, int lanes) STAR_GROUP_INLINE {
         four_stars s = load_stars(group);
         int unborn = spawn_unborn(group, s, place_new_star);
         sum4 z = quick_sum4(s.z, depth_step);
-        sum4 x = quick_sum4(s.x, drift_step);  // y never drifts
-        bool moved_sideways = drift_step != 0.0;
+        sum4 x = quick_drift4(s.x, drift_step_x);  // y never drifts
+        bool moved_sideways = !drift_step_x.still;
         if (!all_quick(_mm_and_ps(z.quick, x.quick))) [[unlikely]] {
             settle(z, s.z, depth_step);
-            settle(x, s.x, drift_step);
+            settle(x, s.x, drift_step_x.value);
             moved_sideways = true;
         }
         if (unborn != 0) [[unlikely]] {
@@ -72,8 +73,7 @@ STAR_FRAME_CLONES void move_orbit_stars() {
         __m128 out_of_depth = _mm_or_ps(_mm_cmplt_ps(z.value, _mm_set1_ps(nearest_depth)),
                                         _mm_cmpgt_ps(z.value, _mm_set1_ps(farthest_depth)));
         // The age limit applies to the age before this frame's.
-        __m128i too_old =
-            _mm_cmpgt_epi32(_mm_srai_epi32(s.active_age, 16), _mm_set1_epi32(age_limit));
+        __m128i too_old = _mm_cmpgt_epi32(_mm_srai_epi32(s.active_age, 16), oldest);
         __m128 dies = _mm_or_ps(out_of_depth, _mm_castsi128_ps(too_old));
         __m128i active_age = next_active_age(s.active_age, within(positions, rect), dies);
         store_moved(group, {x.value, s.y, z.value, active_age}, moved_sideways);
