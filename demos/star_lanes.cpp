@@ -4,9 +4,23 @@
 
 namespace star_lanes {
 
-const lane_constants constants = {_mm_set1_epi16(309),   _mm_set1_epi16(308),
-                                  _mm_set1_epi16(6554),  _mm_set1_epi16(520),
-                                  _mm_set1_epi16(13108), _mm_set1_epi32(~0xffff)};
+namespace {
+
+constexpr __m128i each_16_bits(uint16_t value) {
+    auto word = static_cast<long long>(value * 0x0001000100010001ull);
+    return __m128i{word, word};
+}
+
+constexpr __m128i each_32_bits(uint32_t value) {
+    auto word = static_cast<long long>(value * 0x0000000100000001ull);
+    return __m128i{word, word};
+}
+
+}  // namespace
+
+constinit const lane_constants constants = {
+    each_16_bits(309),   each_16_bits(308),         each_16_bits(6554),       each_16_bits(520),
+    each_16_bits(13108), each_32_bits(0xffff0000u), each_32_bits(0x80000000u)};
 
 __m128 settle_sum4(__m128 value, __m128 quick, __m128 a, double step) {
     alignas(16) float before[4];

@@ -14,6 +14,21 @@
 
 namespace star_lanes {
 
+// The integer constants of the lane operations, kept in memory where a
+// group's instructions read them: the compiler rebuilds a constant vector
+// whose value it sees from an immediate in every group, in three
+// instructions in AVX2 code.
+struct lane_constants {
+    __m128i fading_base;  // 309 in each 16-bit lane
+    __m128i fading_last;  // 308
+    __m128i tenth;        // 6554, n / 10 as (n * 6554) >> 16
+    __m128i rising_base;  // 520
+    __m128i fifth;        // 13108, m / 5 as (m * 13108) >> 16
+    __m128i age_half;     // the high 16 bits of each 32-bit lane
+    __m128i sign_bit;     // the top bit of each 32-bit lane
+};
+extern const lane_constants constants;
+
 inline int lane_bits(__m128 mask) {
     return _mm_movemask_ps(mask);
 }
@@ -28,7 +43,7 @@ inline int lane_bits(__m128i mask) {
 // floats, so a sum outside would round to a float outside or on an end.
 // NaN is in no range.
 inline __m128 normal_sized(__m128 f) {
-    __m128 size = _mm_andnot_ps(_mm_set1_ps(-0.0f), f);
+    __m128 size = _mm_andnot_ps(_mm_castsi128_ps(constants.sign_bit), f);
     return _mm_and_ps(_mm_cmplt_ps(_mm_set1_ps(0x1p-125f), size),
                       _mm_cmplt_ps(size, _mm_set1_ps(0x1p127f)));
 }
@@ -40,6 +55,8 @@ struct sum4 {
     __m128 quick;
 };
 
+// The double sums rounded to float, with the tests add_rounded_once makes
+// before it takes its quick path.
 inline sum4 quick_sum4(__m128 a, double step) {
     __m128d steps = _mm_set1_pd(step);
     __m128d low = _mm_add_pd(_mm_cvtps_pd(a), steps);
@@ -50,8 +67,7 @@ inline sum4 quick_sum4(__m128 a, double step) {
     // odd rounding. Shifted up by 3 they are the sign bit alone.
     __m128i beyond = _mm_castps_si128(
         _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
-    __m128i halfway =
-        _mm_cmpeq_epi32(_mm_slli_epi32(beyond, 3), _mm_castps_si128(_mm_set1_ps(-0.0f)));
+    __m128i halfway = _mm_cmpeq_epi32(_mm_slli_epi32(beyond, 3), constants.sign_bit);
     return {value, _mm_andnot_ps(_mm_castsi128_ps(halfway), normal_sized(value))};
 }
 
@@ -117,20 +133,6 @@ inline __m128i project4(__m128 x, __m128 y, __m128 z) {
     __m128i held = _mm_packs_epi32(truncated(x), truncated(y));
     return _mm_adds_epi16(held, _mm_setr_epi16(160, 160, 160, 160, 100, 100, 100, 100));
 }
-
-// The integer constants of the lane operations, kept in memory where a
-// group's instructions read them: a constant vector the compiler can see it
-// rebuilds from an immediate in every group, three instructions each in
-// AVX2 code.
-struct lane_constants {
-    __m128i fading_base;  // 309 in each 16-bit lane
-    __m128i fading_last;  // 308
-    __m128i tenth;        // 6554, n / 10 as (n * 6554) >> 16
-    __m128i rising_base;  // 520
-    __m128i fifth;        // 13108, m / 5 as (m * 13108) >> 16
-    __m128i age_half;     // the high 16 bits of each 32-bit lane
-};
-extern const lane_constants constants;
 
 // The colours of four ages, each in the high 16 bits of a lane as the ages
 // are in a star's active and age lane; bit k of `quick` is set where lane k
