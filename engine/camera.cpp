@@ -1,5 +1,6 @@
 #include "engine/camera.h"
 
+#include "engine/avx2_clones.h"
 #include "engine/trig.h"
 
 float clip_near_z = 100.0f;
@@ -137,7 +138,7 @@ void build_world_to_camera() {
     }
 }
 
-void world_to_camera(object_3d* object) {
+AVX2_CLONES void world_to_camera(object_3d* object) {
     const int16_t count = vertices_in_record(object);
     const point_3d* world = object->vertices_world;
     point_3d* camera = object->vertices_camera;

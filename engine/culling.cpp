@@ -1,5 +1,6 @@
 #include "engine/culling.h"
 
+#include "engine/avx2_clones.h"
 #include "engine/camera.h"
 
 #if defined(__SSE2__)
@@ -20,7 +21,7 @@ int16_t points_of(const polygon_3d& poly) {
 // All four depths on the near side of the near plane, or all on the far side
 // of the far plane; a triangle's fourth depth repeats its third.
 #if defined(__SSE2__)
-bool beyond_near_or_far(const point_3d* v, const polygon_3d& poly, __m128 near, __m128 far) {
+inline bool beyond_near_or_far(const point_3d* v, const polygon_3d& poly, __m128 near, __m128 far) {
     const int16_t* l = poly.vertex_list;
     const int16_t fourth = poly.num_points == 4 ? l[3] : l[2];
     const __m128 z01 = _mm_unpacklo_ps(_mm_load_ss(&v[l[0]].z), _mm_load_ss(&v[l[1]].z));
@@ -71,7 +72,7 @@ bool outside_volume(const object_3d* object, const polygon_3d& poly, float kx, f
 
 }  // namespace
 
-int16_t object_outside_view(const object_3d* object, int16_t mode) {
+AVX2_CLONES int16_t object_outside_view(const object_3d* object, int16_t mode) {
     const matrix_4x4& m = global_view;
     const double wx = object->world_pos.x;
     const double wy = object->world_pos.y;
@@ -99,7 +100,7 @@ int16_t object_outside_view(const object_3d* object, int16_t mode) {
     return 0;
 }
 
-void mark_clipped_polygons(object_3d* object, int16_t mode) {
+AVX2_CLONES void mark_clipped_polygons(object_3d* object, int16_t mode) {
     const int16_t polys = polys_in_record(object);
     if (mode == 0) {
 #if defined(__SSE2__)

@@ -16,9 +16,9 @@ inline int16_t trunc_to_int16(double value) {
     // Without branches: each clamp hands back its second operand, the value,
     // when that is not a number, and the truncation turns a NaN into
     // 0x80000000, whose low 16 bits are 0.
-    __m128d v = _mm_set_sd(value);
-    v = _mm_min_sd(_mm_set_sd(32767.0), v);
-    v = _mm_max_sd(_mm_set_sd(-32768.0), v);
+    __m128d v = _mm_set1_pd(value);
+    v = _mm_min_sd(_mm_set1_pd(32767.0), v);
+    v = _mm_max_sd(_mm_set1_pd(-32768.0), v);
     return static_cast<int16_t>(_mm_cvttsd_si32(v));
 #else
     if (value >= 32767.0) {

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
-void local_to_world(object_3d* object) {
+#include "engine/avx2_clones.h"
+
+AVX2_CLONES void local_to_world(object_3d* object) {
     translate_points(object->vertices_local, object->vertices_world, vertices_in_record(object),
                      object->world_pos);
     polygon_3d* const end = object->polys + polys_in_record(object);
+    // Unrolled, the constants are not formed again for every polygon.
+#pragma GCC unroll 4
     for (polygon_3d* poly = object->polys; poly != end; ++poly) {
         poly->visible = 1;
         poly->clipped = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/avx2_clones.h"
 #include "engine/camera.h"
 #include "engine/float_convert.h"
 #include "engine/projection.h"
@@ -83,7 +84,7 @@ void add_to_render_list(const object_3d* object, int16_t mode) {
     render_list.num_facets = static_cast<int16_t>(f - render_list.facets);
 }
 
-void compute_facet_depths() {
+AVX2_CLONES void compute_facet_depths() {
     const int16_t count = facets_in_list();
     for (int16_t i = 0; i < count; ++i) {
         facet& f = render_list.facets[i];
@@ -116,22 +117,30 @@ int compare_facet_depth(const void* a, const void* b) {
     return 0;
 }
 
-void draw_facets() {
+AVX2_CLONES void draw_facets() {
     const float horizontal = viewing_distance;
     const auto vertical =
         static_cast<float>(static_cast<double>(viewing_distance) * vertical_scale);
-    // The rasterizer leaves the list alone, so its length is read once.
+    // Every facet projected first and then all filled, so that the
+    // projection keeps its constants in registers, which a call would take.
+    // The rasterizer reads neither the list nor the settings.
     const int16_t count = facets_in_list();
+    screen_quad points[max_facets];
+    uint8_t triangles[max_facets];
     for (int16_t i = 0; i < count; ++i) {
         const facet* f = render_list.facet_order[i];
-        const bool quad = f->num_points == 4;
-        const int16_t shade = f->shade;
-        screen_quad s;
-        const unsigned in_front = project_four(f->vertex_list, horizontal, vertical, &s);
-        if ((in_front & 0b0111) == 0b0111) {
+        const unsigned in_front = project_four(f->vertex_list, horizontal, vertical, &points[i]);
+        const bool first = (in_front & 0b0111) == 0b0111;
+        const bool second = f->num_points == 4 && (in_front & 0b1101) == 0b1101;
+        triangles[i] = static_cast<uint8_t>(first | second << 1);
+    }
+    for (int16_t i = 0; i < count; ++i) {
+        const screen_quad& s = points[i];
+        const int16_t shade = render_list.facet_order[i]->shade;
+        if ((triangles[i] & 1) != 0) {
             fill_triangle(s.x[0], s.y[0], s.x[1], s.y[1], s.x[2], s.y[2], shade);
         }
-        if (quad && (in_front & 0b1101) == 0b1101) {
+        if ((triangles[i] & 2) != 0) {
             fill_triangle(s.x[0], s.y[0], s.x[2], s.y[2], s.x[3], s.y[3], shade);
         }
     }

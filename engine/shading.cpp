@@ -1,7 +1,12 @@
 #include "engine/shading.h"
 
+#include "engine/avx2_clones.h"
 #include "engine/camera.h"
 #include "engine/float_convert.h"
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace {
 
@@ -27,13 +32,23 @@ lighting current_lighting() {
             view_point};
 }
 
+// to - from: x, y and z as make_vector_3d forms them, w whatever.
+inline vector_3d difference(const point_3d& from, const point_3d& to) {
+    vector_3d out;
+#if defined(__SSE2__)
+    _mm_storeu_ps(&out.x, _mm_sub_ps(_mm_loadu_ps(&to.x), _mm_loadu_ps(&from.x)));
+#else
+    out.w = 0.0f;
+    make_vector_3d(&from, &to, &out);
+#endif
+    return out;
+}
+
 inline vector_3d normal_of(const point_3d* vertices, const polygon_3d& poly) {
     const point_3d& p0 = vertices[poly.vertex_list[0]];
-    vector_3d u;
-    vector_3d v;
+    const vector_3d u = difference(p0, vertices[poly.vertex_list[1]]);
+    const vector_3d v = difference(p0, vertices[poly.vertex_list[2]]);
     vector_3d n = {0.0f, 0.0f, 0.0f, 0.0f};
-    make_vector_3d(&p0, &vertices[poly.vertex_list[1]], &u);
-    make_vector_3d(&p0, &vertices[poly.vertex_list[2]], &v);
     cross_product_3d(&v, &u, &n);
     return n;
 }
@@ -70,7 +85,7 @@ vector_3d polygon_normal(const point_3d* vertices, const polygon_3d& poly) {
     return normal_of(vertices, poly);
 }
 
-void cull_and_light_polygons(object_3d* object) {
+AVX2_CLONES void cull_and_light_polygons(object_3d* object) {
     const lighting l = current_lighting();
     const point_3d* world = object->vertices_world;
     const int16_t polys = polys_in_record(object);
@@ -78,12 +93,12 @@ void cull_and_light_polygons(object_3d* object) {
         polygon_3d& poly = object->polys[k];
         if (poly.two_sided != 0) {
             poly.visible = 1;
-            poly.shade = shade_of(poly, poly.shading == 1 ? normal_of(world, poly) : vector_3d{}, l);
+            poly.shade =
+                shade_of(poly, poly.shading == 1 ? normal_of(world, poly) : vector_3d{}, l);
             continue;
         }
         vector_3d n = normal_of(world, poly);
-        vector_3d to_viewer;
-        make_vector_3d(&world[poly.vertex_list[0]], &l.viewer, &to_viewer);
+        const vector_3d to_viewer = difference(world[poly.vertex_list[0]], l.viewer);
         if (*dot_product_3d(&n, &to_viewer) > 0.0f) {
             poly.visible = 1;
             poly.shade = shade_of(poly, n, l);

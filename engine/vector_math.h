@@ -59,6 +59,7 @@ inline void translate_points(const point_3d* from, point_3d* to, int16_t count,
                              const vector_3d& by) {
 #if defined(__SSE2__)
     const __m128 d = _mm_setr_ps(by.x, by.y, by.z, 0.0f);
+#pragma GCC unroll 4
     for (int16_t i = 0; i < count; ++i) {
         const __m128 s = _mm_add_ps(_mm_loadu_ps(&from[i].x), d);
         _mm_storel_pi(reinterpret_cast<__m64*>(&to[i].x), s);
