@@ -1,11 +1,10 @@
 #pragma once
 // On x86-64 under GCC the engine's per-frame geometry steps are built twice,
 // with the plain instruction set and with AVX2, and the loader picks the one
-// the processor runs. The AVX2 form writes each vector operation's result to
-// a register of its own, so it needs none of the copies the plain two-operand
-// forms make, and a four-wide double operation in the source is one
-// instruction. The results are the same: each lane goes through the same
-// IEEE operations, and no contraction into fused multiply-adds is allowed.
+// the processor runs. The AVX2 form writes each operation's result to a
+// register of its own, so it needs none of the copies the plain two-operand
+// forms make. The results are the same: every operation is the same IEEE
+// operation, and no contraction into fused multiply-adds is allowed.
 // Clang (the fuzz build) would want the clones named in the headers'
 // declarations too, so there the plain build serves.
 
