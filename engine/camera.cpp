@@ -1,5 +1,6 @@
 #include "engine/camera.h"
 
+#include "engine/avx2_clones.h"
 #include "engine/trig.h"
 
 float clip_near_z = 100.0f;
@@ -22,6 +23,14 @@ int view_code() {
 
 float sum2(float a, float pa, float b, float pb) {
     return static_cast<float>(static_cast<double>(a) * pa + static_cast<double>(b) * pb);
+}
+
+// The world moved by -view_point.
+void translation(matrix_4x4 m, float vx, float vy, float vz) {
+    mat_identity_4x4(m);
+    m[3][0] = -vx;
+    m[3][1] = -vy;
+    m[3][2] = -vz;
 }
 
 void camera_about_x(matrix_4x4 m) {
@@ -57,20 +66,17 @@ void build_world_to_camera() {
     const float vx = view_point.x;
     const float vy = view_point.y;
     const float vz = view_point.z;
+    const int code = view_code();
     matrix_4x4 translate;
-    mat_identity_4x4(translate);
-    translate[3][0] = -vx;
-    translate[3][1] = -vy;
-    translate[3][2] = -vz;
 
     matrix_4x4 cx;
     matrix_4x4 cy;
     matrix_4x4 cz;
     matrix_4x4 partial;
     matrix_4x4 partial2;
-    switch (view_code()) {
+    switch (code) {
         case 0:
-            mat_copy_4x4(translate, global_view);
+            translation(global_view, vx, vy, vz);
             break;
         case 1: {
             camera_about_x(global_view);
@@ -91,6 +97,7 @@ void build_world_to_camera() {
             break;
         }
         case 3:
+            translation(translate, vx, vy, vz);
             camera_about_x(cx);
             camera_about_y(cy);
             mat_mul_4x4(translate, cx, partial);
@@ -106,18 +113,21 @@ void build_world_to_camera() {
             break;
         }
         case 5:
+            translation(translate, vx, vy, vz);
             camera_about_x(cx);
             camera_about_z(cz);
             mat_mul_4x4(translate, cx, partial);
             mat_mul_4x4(partial, cz, global_view);
             break;
         case 6:
+            translation(translate, vx, vy, vz);
             camera_about_y(cy);
             camera_about_z(cz);
             mat_mul_4x4(translate, cy, partial);
             mat_mul_4x4(partial, cz, global_view);
             break;
         default:
+            translation(translate, vx, vy, vz);
             camera_about_x(cx);
             camera_about_y(cy);
             camera_about_z(cz);
@@ -128,21 +138,33 @@ void build_world_to_camera() {
     }
 }
 
-void world_to_camera(object_3d* object) {
-    const matrix_4x4& m = global_view;
+AVX2_CLONES void world_to_camera(object_3d* object) {
+    const int16_t count = vertices_in_record(object);
+    const point_3d* world = object->vertices_world;
+    point_3d* camera = object->vertices_camera;
     const int code = view_code();
-    for (int16_t i = 0; i < vertices_in_record(object); ++i) {
-        const point_3d& w = object->vertices_world[i];
-        point_3d& c = object->vertices_camera[i];
-        const double x = w.x;
-        const double y = w.y;
-        const double z = w.z;
+    if (code == 0) {
+        // float(double(x) + m) is the float sum x + m: a double carries more
+        // than twice a float's precision, so rounding the exact sum to double
+        // first never changes its rounding to float.
+        const vector_3d by = {global_view[3][0], global_view[3][1], global_view[3][2], 0.0f};
+        translate_points(world, camera, count, by);
+        return;
+    }
+    // The matrix in locals: the stores to the camera vertices could otherwise
+    // change it, as far as the compiler knows.
+    double m[4][3];
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            m[i][j] = global_view[i][j];
+        }
+    }
+    for (int16_t i = 0; i < count; ++i) {
+        const double x = world[i].x;
+        const double y = world[i].y;
+        const double z = world[i].z;
+        point_3d& c = camera[i];
         switch (code) {
-            case 0:
-                c.x = static_cast<float>(x + m[3][0]);
-                c.y = static_cast<float>(y + m[3][1]);
-                c.z = static_cast<float>(z + m[3][2]);
-                break;
             case 1:
                 c.x = static_cast<float>(x + m[3][0]);
                 c.y = static_cast<float>(y * m[1][1] + z * m[2][1] + m[3][1]);

@@ -1,6 +1,11 @@
 #include "engine/culling.h"
 
+#include "engine/avx2_clones.h"
 #include "engine/camera.h"
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace {
 
@@ -13,21 +18,28 @@ int16_t points_of(const polygon_3d& poly) {
     return n < 1 ? int16_t{1} : (n > max_poly_points ? max_poly_points : n);
 }
 
-bool beyond_near_or_far(const object_3d* object, const polygon_3d& poly) {
-    const point_3d* v = object->vertices_camera;
-    // A triangle's fourth depth repeats its third.
-    float z[4];
-    for (int i = 0; i < 3; ++i) {
-        z[i] = v[poly.vertex_list[i]].z;
-    }
-    z[3] = poly.num_points == 4 ? v[poly.vertex_list[3]].z : z[2];
+// All four depths on the near side of the near plane, or all on the far side
+// of the far plane; a triangle's fourth depth repeats its third.
+inline bool beyond_near_or_far(const point_3d* v, const polygon_3d& poly, float near, float far) {
+    const int16_t* l = poly.vertex_list;
+    const int16_t fourth = poly.num_points == 4 ? l[3] : l[2];
+#if defined(__SSE2__)
+    const __m128 z01 = _mm_unpacklo_ps(_mm_load_ss(&v[l[0]].z), _mm_load_ss(&v[l[1]].z));
+    const __m128 z23 = _mm_unpacklo_ps(_mm_load_ss(&v[l[2]].z), _mm_load_ss(&v[fourth].z));
+    const __m128 z = _mm_movelh_ps(z01, z23);
+    constexpr int all = 0b1111;
+    return _mm_movemask_ps(_mm_cmplt_ps(z, _mm_set1_ps(near))) == all ||
+           _mm_movemask_ps(_mm_cmpgt_ps(z, _mm_set1_ps(far))) == all;
+#else
+    const float z[4] = {v[l[0]].z, v[l[1]].z, v[l[2]].z, v[fourth].z};
     bool all_near = true;
     bool all_far = true;
     for (float depth : z) {
-        all_near = all_near && depth < clip_near_z;
-        all_far = all_far && depth > clip_far_z;
+        all_near = all_near && depth < near;
+        all_far = all_far && depth > far;
     }
     return all_near || all_far;
+#endif
 }
 
 bool outside_volume(const object_3d* object, const polygon_3d& poly, float kx, float ky) {
@@ -54,7 +66,7 @@ bool outside_volume(const object_3d* object, const polygon_3d& poly, float kx, f
 
 }  // namespace
 
-int16_t object_outside_view(const object_3d* object, int16_t mode) {
+AVX2_CLONES int16_t object_outside_view(const object_3d* object, int16_t mode) {
     const matrix_4x4& m = global_view;
     const double wx = object->world_pos.x;
     const double wy = object->world_pos.y;
@@ -82,11 +94,13 @@ int16_t object_outside_view(const object_3d* object, int16_t mode) {
     return 0;
 }
 
-void mark_clipped_polygons(object_3d* object, int16_t mode) {
+AVX2_CLONES void mark_clipped_polygons(object_3d* object, int16_t mode) {
     const int16_t polys = polys_in_record(object);
     if (mode == 0) {
+        const float near = clip_near_z;
+        const float far = clip_far_z;
         for (int16_t k = 0; k < polys; ++k) {
-            if (beyond_near_or_far(object, object->polys[k])) {
+            if (beyond_near_or_far(object->vertices_camera, object->polys[k], near, far)) {
                 object->polys[k].clipped = 1;
             }
         }

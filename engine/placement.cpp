@@ -2,18 +2,17 @@
 
 #include <cmath>
 
-void local_to_world(object_3d* object) {
-    const point_3d& pos = object->world_pos;
-    for (int16_t i = 0; i < vertices_in_record(object); ++i) {
-        const point_3d& local = object->vertices_local[i];
-        point_3d& world = object->vertices_world[i];
-        world.x = local.x + pos.x;
-        world.y = local.y + pos.y;
-        world.z = local.z + pos.z;
-    }
-    for (int16_t k = 0; k < polys_in_record(object); ++k) {
-        object->polys[k].visible = 1;
-        object->polys[k].clipped = 0;
+#include "engine/avx2_clones.h"
+
+AVX2_CLONES void local_to_world(object_3d* object) {
+    translate_points(object->vertices_local, object->vertices_world, vertices_in_record(object),
+                     object->world_pos);
+    polygon_3d* const end = object->polys + polys_in_record(object);
+    // Unrolled, the constants are not formed again for every polygon.
+#pragma GCC unroll 4
+    for (polygon_3d* poly = object->polys; poly != end; ++poly) {
+        poly->visible = 1;
+        poly->clipped = 0;
     }
 }
 

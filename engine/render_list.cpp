@@ -1,17 +1,19 @@
 #include "engine/render_list.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
+#include "engine/avx2_clones.h"
 #include "engine/camera.h"
 #include "engine/float_convert.h"
+#include "engine/projection.h"
 #include "engine/rasterizer.h"
 
 facet_list render_list;
 
 namespace {
 
-constexpr float screen_centre_x = 160.0f;
-constexpr float screen_centre_y = 100.0f;
 constexpr double third = 0.3333;
 constexpr double quarter = 0.25;
 
@@ -21,32 +23,20 @@ int16_t facets_in_list() {
     return n < 0 ? int16_t{0} : (n > max_facets ? max_facets : n);
 }
 
-struct screen_point {
-    int16_t x;
-    int16_t y;
-};
-
-// False when the point lies at or behind the viewer, or is not a number.
-bool project(const point_3d& p, float vertical_distance, screen_point* out) {
-    if (!(p.z > 0.0f)) {
-        return false;
-    }
-    auto sx =
-        static_cast<float>(screen_centre_x + static_cast<double>(p.x) * viewing_distance / p.z);
-    auto sy =
-        static_cast<float>(screen_centre_y - static_cast<double>(p.y) * vertical_distance / p.z);
-    if (!(sx == sx) || !(sy == sy)) {
-        return false;
-    }
-    out->x = trunc_to_int16(sx);
-    out->y = trunc_to_int16(sy);
-    return true;
+// x, y and z of a camera-space point; a facet's w stays as it is.
+void copy_xyz(const point_3d& from, point_3d& to) {
+    std::memcpy(&to, &from, 3 * sizeof(float));
 }
 
-void fill(const screen_point* s, const bool* in_front, int a, int b, int c, int16_t color) {
-    if (in_front[a] && in_front[b] && in_front[c]) {
-        fill_triangle(s[a].x, s[a].y, s[b].x, s[b].y, s[c].x, s[c].y, color);
-    }
+// color, shade, shading and two_sided lie one after another in both
+// records, so they are copied as one block.
+void copy_colours(const polygon_3d& poly, facet& f) {
+    constexpr size_t size = 4 * sizeof(int16_t);
+    static_assert(offsetof(polygon_3d, two_sided) + sizeof(int16_t) ==
+                  offsetof(polygon_3d, color) + size);
+    static_assert(offsetof(facet, two_sided) + sizeof(int16_t) == offsetof(facet, color) + size);
+    std::memcpy(reinterpret_cast<char*>(&f) + offsetof(facet, color),
+                reinterpret_cast<const char*>(&poly) + offsetof(polygon_3d, color), size);
 }
 
 }  // namespace
@@ -59,43 +49,44 @@ void add_to_render_list(const object_3d* object, int16_t mode) {
     if (object == nullptr) {
         return;
     }
-    for (int16_t k = 0; k < polys_in_record(object); ++k) {
+    const int16_t polys = polys_in_record(object);
+    const point_3d* camera = object->vertices_camera;
+    const int16_t first = render_list.num_facets;
+    if (first < 0 || first >= max_facets) {
+        return;
+    }
+    facet* f = &render_list.facets[first];
+    facet** order = &render_list.facet_order[first];
+    facet* const end = render_list.facets + max_facets;
+    for (int16_t k = 0; k < polys; ++k) {
         const polygon_3d& poly = object->polys[k];
         if (poly.visible == 0 || poly.clipped != 0) {
             continue;
         }
-        int16_t n = render_list.num_facets;
-        if (n < 0 || n >= max_facets) {
-            return;
+        if (f >= end) {
+            break;
         }
-        facet& f = render_list.facets[n];
-        f.num_points = poly.num_points;
-        f.color = poly.color;
-        f.shade = poly.shade;
-        f.shading = poly.shading;
-        f.two_sided = poly.two_sided;
-        f.visible = poly.visible;
-        f.clipped = poly.clipped;
-        f.active = poly.active;
+        f->num_points = poly.num_points;
+        copy_colours(poly, *f);
+        f->visible = poly.visible;
+        f->clipped = 0;
+        f->active = poly.active;
         // A polygon of one or two points is drawn as the degenerate triangle
         // its padded vertex list gives (a line or a dot), so it takes three.
-        int16_t points = poly.num_points < 3 ? int16_t{3} : poly.num_points;
-        if (points > max_poly_points) {
-            points = max_poly_points;
+        copy_xyz(camera[poly.vertex_list[0]], f->vertex_list[0]);
+        copy_xyz(camera[poly.vertex_list[1]], f->vertex_list[1]);
+        copy_xyz(camera[poly.vertex_list[2]], f->vertex_list[2]);
+        if (poly.num_points >= max_poly_points) {
+            copy_xyz(camera[poly.vertex_list[3]], f->vertex_list[3]);
         }
-        for (int16_t j = 0; j < points; ++j) {
-            const point_3d& c = object->vertices_camera[poly.vertex_list[j]];
-            f.vertex_list[j].x = c.x;
-            f.vertex_list[j].y = c.y;
-            f.vertex_list[j].z = c.z;
-        }
-        render_list.facet_order[n] = &f;
-        render_list.num_facets = static_cast<int16_t>(n + 1);
+        *order++ = f++;
     }
+    render_list.num_facets = static_cast<int16_t>(f - render_list.facets);
 }
 
-void compute_facet_depths() {
-    for (int16_t i = 0; i < facets_in_list(); ++i) {
+AVX2_CLONES void compute_facet_depths() {
+    const int16_t count = facets_in_list();
+    for (int16_t i = 0; i < count; ++i) {
         facet& f = render_list.facets[i];
         const point_3d* v = f.vertex_list;
         double sum = static_cast<double>(v[0].z) + v[1].z + v[2].z;
@@ -126,20 +117,31 @@ int compare_facet_depth(const void* a, const void* b) {
     return 0;
 }
 
-void draw_facets() {
-    auto vertical_distance =
+AVX2_CLONES void draw_facets() {
+    const float horizontal = viewing_distance;
+    const auto vertical =
         static_cast<float>(static_cast<double>(viewing_distance) * vertical_scale);
-    for (int16_t i = 0; i < facets_in_list(); ++i) {
+    // Every facet projected first and then all filled, so that the
+    // projection keeps its constants in registers, which a call would take.
+    // The rasterizer reads neither the list nor the settings.
+    const int16_t count = facets_in_list();
+    screen_quad points[max_facets];
+    uint8_t triangles[max_facets];
+    for (int16_t i = 0; i < count; ++i) {
         const facet* f = render_list.facet_order[i];
-        const int points = f->num_points == 4 ? 4 : 3;
-        screen_point s[max_poly_points];
-        bool in_front[max_poly_points];
-        for (int k = 0; k < points; ++k) {
-            in_front[k] = project(f->vertex_list[k], vertical_distance, &s[k]);
+        const unsigned in_front = project_four(f->vertex_list, horizontal, vertical, &points[i]);
+        const bool first = (in_front & 0b0111) == 0b0111;
+        const bool second = f->num_points == 4 && (in_front & 0b1101) == 0b1101;
+        triangles[i] = static_cast<uint8_t>(first | second << 1);
+    }
+    for (int16_t i = 0; i < count; ++i) {
+        const screen_quad& s = points[i];
+        const int16_t shade = render_list.facet_order[i]->shade;
+        if ((triangles[i] & 1) != 0) {
+            fill_triangle(s.x[0], s.y[0], s.x[1], s.y[1], s.x[2], s.y[2], shade);
         }
-        fill(s, in_front, 0, 1, 2, f->shade);
-        if (points == 4) {
-            fill(s, in_front, 0, 2, 3, f->shade);
+        if ((triangles[i] & 2) != 0) {
+            fill_triangle(s.x[0], s.y[0], s.x[2], s.y[2], s.x[3], s.y[3], shade);
         }
     }
 }

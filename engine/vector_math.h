@@ -3,6 +3,12 @@
 // read and write x, y and z only; w is left as it is (1.0 for positions, 0
 // for directions, by the caller's choice).
 
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 struct point_3d {
     float x;
     float y;
@@ -46,6 +52,28 @@ inline void cross_product_3d(const vector_3d* u, const vector_3d* v, vector_3d* 
     out->z =
         static_cast<float>(static_cast<double>(u->x) * v->y - static_cast<double>(u->y) * v->x);
 }
+
+// to[i] = from[i] + by in x, y and z for the first count points, to's w kept;
+// to may be from. Each lane of the vector form is the scalar float addition.
+inline void translate_points(const point_3d* from, point_3d* to, int16_t count,
+                             const vector_3d& by) {
+#if defined(__SSE2__)
+    const __m128 d = _mm_setr_ps(by.x, by.y, by.z, 0.0f);
+#pragma GCC unroll 4
+    for (int16_t i = 0; i < count; ++i) {
+        const __m128 s = _mm_add_ps(_mm_loadu_ps(&from[i].x), d);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&to[i].x), s);
+        _mm_store_ss(&to[i].z, _mm_movehl_ps(s, s));
+    }
+#else
+    for (int16_t i = 0; i < count; ++i) {
+        to[i].x = from[i].x + by.x;
+        to[i].y = from[i].y + by.y;
+        to[i].z = from[i].z + by.z;
+    }
+#endif
+}
+
 // The length of v, returned through scalar_result.
 float* vector_length_3d(const vector_3d* v);
 // Diagnostics: "\n", then x, y, z and w each as "%f ", then "\n".

@@ -3,6 +3,7 @@
 // viewer and inside the shown rectangle.
 
 #include "demos/star_field.h"
+#include "demos/star_groups.h"
 #include "demos/star_motion.h"
 #include "platform/random.h"
 
@@ -15,13 +16,7 @@ constexpr int16_t rect_max_x = 309;
 constexpr int16_t rect_min_y = 10;
 constexpr int16_t rect_max_y = 189;
 
-}  // namespace
-
-void spawn_star(int16_t index) {
-    if (index < 0 || index >= star_count) {
-        return;
-    }
-    star& s = stars[index];
+void place_new_star(star& s) {
     s.x = static_cast<float>(random_next() % 630 - 305);
     s.y = static_cast<float>(random_next() % 390 - 185);
     s.z = static_cast<float>(random_next() % 10 + 5);
@@ -29,14 +24,58 @@ void spawn_star(int16_t index) {
     s.age = 0;
 }
 
-void move_stars() {
+}  // namespace
+
+void spawn_star(int16_t index) {
+    if (index < 0 || index >= star_count) {
+        return;
+    }
+    place_new_star(stars[index]);
+}
+
+#if defined(__SSE2__)
+
+STAR_FRAME_CLONES void move_stars() {
+    using namespace star_lanes;
     // Whole pixels a frame: the integer quotients, truncated toward zero.
+    const drift_step drift_step_x = make_drift_step(-(drift_x / 36));
+    const drift_step drift_step_y = make_drift_step(-(drift_y / 36));
+    bool drifting = !drift_step_x.still || !drift_step_y.still;
+    const plot_target target = frame_plot_target();
+    const window rect = make_window(rect_min_x, rect_max_x, rect_min_y, rect_max_y);
+    for_each_four_stars([&](star* group, int lanes) STAR_GROUP_INLINE {
+        four_stars s = load_stars(group);
+        int unborn = spawn_unborn(group, s, place_new_star);
+        sum4 z = quick_sum4(s.z, depth_step);
+        sum4 x = quick_drift4(s.x, drift_step_x);
+        sum4 y = quick_drift4(s.y, drift_step_y);
+        bool moved_sideways = drifting;
+        if (!all_quick(_mm_and_ps(_mm_and_ps(z.quick, x.quick), y.quick))) [[unlikely]] {
+            settle(z, s.z, depth_step);
+            settle(x, s.x, drift_step_x.value);
+            settle(y, s.y, drift_step_y.value);
+            moved_sideways = true;
+        }
+        if (unborn != 0) [[unlikely]] {
+            z.value = keep_lanes(unborn, s.z, z.value);  // a new star keeps its depth
+        }
+        __m128i positions = project4(x.value, y.value, z.value);
+        __m128 near = _mm_cmplt_ps(z.value, _mm_set1_ps(nearest_depth));
+        __m128i active_age = next_active_age(s.active_age, within(positions, rect), near);
+        store_moved(group, {x.value, y.value, z.value, active_age}, moved_sideways);
+        plot_stars(target, positions, fading_colours(active_age), lanes, group, fading_star_color);
+    });
+}
+
+#else
+
+void move_stars() {
     int drift_step_x = -(drift_x / 36);
     int drift_step_y = -(drift_y / 36);
     for (int16_t i = 0; i < star_count; ++i) {
         star& s = stars[i];
         if (s.active == 0) {
-            spawn_star(i);
+            place_new_star(s);
         } else {
             s.z = add_rounded_once(s.z, depth_step);
         }
@@ -54,3 +93,5 @@ void move_stars() {
         plot_star(sx, sy, fading_star_color(s.age));
     }
 }
+
+#endif

@@ -3,6 +3,7 @@
 // camera's x position, and live at most about 100 frames.
 
 #include "demos/star_field.h"
+#include "demos/star_groups.h"
 #include "demos/star_motion.h"
 #include "engine/camera.h"
 #include "platform/random.h"
@@ -25,19 +26,68 @@ bool stars_recede() {
     return view_angle_y >= 91 && view_angle_y <= 270;
 }
 
-}  // namespace
-
-void spawn_orbit_star(int16_t index) {
-    if (index < 0 || index >= star_count) {
-        return;
-    }
-    star& s = stars[index];
+void place_new_star(star& s) {
     s.x = static_cast<float>(random_next() % 620 - 310);
     s.y = static_cast<float>(random_next() % 380 - 190);
     s.z = static_cast<float>(random_next() % 10 + 5);
     s.active = 1;
     s.age = 0;
 }
+
+}  // namespace
+
+void spawn_orbit_star(int16_t index) {
+    if (index < 0 || index >= star_count) {
+        return;
+    }
+    place_new_star(stars[index]);
+}
+
+#if defined(__SSE2__)
+
+STAR_FRAME_CLONES void move_orbit_stars() {
+    using namespace star_lanes;
+    bool receding = stars_recede();
+    double depth_step = receding ? 0.1 : -0.1;
+    // Both factors are floats, so their product is exact in a double.
+    double drift = static_cast<double>(view_point.x) * static_cast<double>(drift_share);
+    const drift_step drift_step_x = make_drift_step(-drift);
+    const plot_target target = frame_plot_target();
+    const window rect = make_window(rect_min_x, rect_max_x, rect_min_y, rect_max_y);
+    const __m128i oldest = lanes_of(age_limit);
+    for_each_four_stars([&](star* group, int lanes) STAR_GROUP_INLINE {
+        four_stars s = load_stars(group);
+        int unborn = spawn_unborn(group, s, place_new_star);
+        sum4 z = quick_sum4(s.z, depth_step);
+        sum4 x = quick_drift4(s.x, drift_step_x);  // y never drifts
+        bool moved_sideways = !drift_step_x.still;
+        if (!all_quick(_mm_and_ps(z.quick, x.quick))) [[unlikely]] {
+            settle(z, s.z, depth_step);
+            settle(x, s.x, drift_step_x.value);
+            moved_sideways = true;
+        }
+        if (unborn != 0) [[unlikely]] {
+            z.value = keep_lanes(unborn, s.z, z.value);  // a new star keeps its depth
+        }
+        __m128i positions = project4(x.value, s.y, z.value);
+        __m128 out_of_depth = _mm_or_ps(_mm_cmplt_ps(z.value, _mm_set1_ps(nearest_depth)),
+                                        _mm_cmpgt_ps(z.value, _mm_set1_ps(farthest_depth)));
+        // The age limit applies to the age before this frame's.
+        __m128i too_old = _mm_cmpgt_epi32(_mm_srai_epi32(s.active_age, 16), oldest);
+        __m128 dies = _mm_or_ps(out_of_depth, _mm_castsi128_ps(too_old));
+        __m128i active_age = next_active_age(s.active_age, within(positions, rect), dies);
+        store_moved(group, {x.value, s.y, z.value, active_age}, moved_sideways);
+        if (receding) {
+            plot_stars(target, positions, rising_colours(active_age), lanes, group,
+                       rising_star_color);
+        } else {
+            plot_stars(target, positions, fading_colours(active_age), lanes, group,
+                       fading_star_color);
+        }
+    });
+}
+
+#else
 
 void move_orbit_stars() {
     bool receding = stars_recede();
@@ -47,7 +97,7 @@ void move_orbit_stars() {
     for (int16_t i = 0; i < star_count; ++i) {
         star& s = stars[i];
         if (s.active == 0) {
-            spawn_orbit_star(i);
+            place_new_star(s);
         } else {
             s.z = add_rounded_once(s.z, depth_step);
         }
@@ -67,3 +117,5 @@ void move_orbit_stars() {
         plot_star(sx, sy, receding ? rising_star_color(s.age) : fading_star_color(s.age));
     }
 }
+
+#endif

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <ostream>
+#include <random>
 #include <vector>
 
 #include "demos/star_motion.h"
 #include "engine/camera.h"
 #include "graphics/double_buffer.h"
 #include "graphics/frame.h"
+#include "graphics/video_mode.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/random.h"
@@ -413,3 +419,318 @@ TEST_P(orbit_drift_test, the_stars_drift_with_the_camera_x_and_not_in_y) {
     EXPECT_EQ(stars[0].x, GetParam().x_after);
     EXPECT_EQ(stars[0].y, 30.0f);
 }
+
+namespace {
+
+// The frames as the star fields first had them: star by star, with the
+// scalar helpers.
+void flight_frame_star_by_star() {
+    int drift_step_x = -(drift_x / 36);
+    int drift_step_y = -(drift_y / 36);
+    for (int16_t i = 0; i < star_count; ++i) {
+        star& s = stars[i];
+        if (s.active == 0) {
+            spawn_star(i);
+        } else {
+            s.z = add_rounded_once(s.z, -0.1);
+        }
+        if (s.z < 1.0f) {
+            s.active = 0;
+        }
+        s.x = add_rounded_once(s.x, drift_step_x);
+        s.y = add_rounded_once(s.y, drift_step_y);
+        int32_t sx = project_star(s.x, s.z, 160);
+        int32_t sy = project_star(s.y, s.z, 100);
+        s.age = static_cast<int16_t>(s.age + 1);
+        if (sx < 10 || sx > 309 || sy < 10 || sy > 189) {
+            s.active = 0;
+        }
+        plot_star(sx, sy, fading_star_color(s.age));
+    }
+}
+
+void orbit_frame_star_by_star() {
+    bool receding = view_angle_y >= 91 && view_angle_y <= 270;
+    double depth_step = receding ? 0.1 : -0.1;
+    double drift = static_cast<double>(view_point.x) * static_cast<double>(0.027777778f);
+    for (int16_t i = 0; i < star_count; ++i) {
+        star& s = stars[i];
+        if (s.active == 0) {
+            spawn_orbit_star(i);
+        } else {
+            s.z = add_rounded_once(s.z, depth_step);
+        }
+        if (s.z < 1.0f || s.z > 15.0f) {
+            s.active = 0;
+        }
+        s.x = add_rounded_once(s.x, -drift);
+        int32_t sx = project_star(s.x, s.z, 160);
+        int32_t sy = project_star(s.y, s.z, 100);
+        if (s.age > 100) {
+            s.active = 0;
+        }
+        s.age = static_cast<int16_t>(s.age + 1);
+        if (sx < 14 || sx > 305 || sy < 14 || sy > 185) {
+            s.active = 0;
+        }
+        plot_star(sx, sy, receding ? rising_star_color(s.age) : fading_star_color(s.age));
+    }
+}
+
+// Star tables, drifts and cameras of every kind: stars in and near their
+// boxes, on the edges of the rectangles, the depth limits and the age
+// limits, with zeros, infinities, NaNs, tiny and huge numbers and random
+// bits among them.
+class field_source {
+  public:
+    explicit field_source(uint64_t seed) : random_(seed) {}
+
+    float coordinate() {
+        static const float edges[] = {0.0f,
+                                      -0.0f,
+                                      30.0f,
+                                      -30.0f,
+                                      29.8f,
+                                      -31.4f,
+                                      1.0f + 0x1p-23f,
+                                      0x1p-149f,
+                                      -0x1p-130f,
+                                      0x1p-125f,
+                                      0x1p127f,
+                                      -FLT_MAX,
+                                      HUGE_VALF,
+                                      -HUGE_VALF,
+                                      0x1p24f + 2.0f,
+                                      std::bit_cast<float>(0x7fc00000u),
+                                      std::bit_cast<float>(0xff812345u)};
+        switch (random_() % 6) {
+            case 0:
+                return edges[random_() % std::size(edges)];
+            case 1:
+                return std::bit_cast<float>(static_cast<uint32_t>(random_()));
+            case 2:
+                return static_cast<float>(static_cast<int>(random_() % 800) - 400);
+            default:
+                return uniform(-350.0f, 350.0f);
+        }
+    }
+
+    float depth() {
+        static const float edges[] = {1.0f,
+                                      1.0f - 0x1p-24f,
+                                      1.1f,
+                                      15.0f,
+                                      15.0f + 0x1p-20f,
+                                      14.9f,
+                                      5.1f,
+                                      0.0f,
+                                      -0.0f,
+                                      -2.0f,
+                                      0x1p-140f,
+                                      HUGE_VALF,
+                                      std::bit_cast<float>(0x7fa00000u)};
+        switch (random_() % 6) {
+            case 0:
+                return edges[random_() % std::size(edges)];
+            case 1:
+                return std::bit_cast<float>(static_cast<uint32_t>(random_()));
+            case 2:
+                return static_cast<float>(random_() % 10 + 5);
+            default:
+                return uniform(0.5f, 16.0f);
+        }
+    }
+
+    star next_star() {
+        static const int16_t ages[] = {0,   1,   99,  100, 101,       102,      308,
+                                       309, 310, 311, -1,  INT16_MIN, INT16_MAX};
+        // At depth 5 after this frame's step a star is plotted at its whole
+        // x + 160 and y + 100: these are the edges of the rectangles and of
+        // pictures of 200, 150 and 1 lines.
+        static const float columns[] = {-161, -160, -150, -146, -145, 0, 145, 146, 149, 150, 159};
+        static const float lines[] = {-101, -100, -99, -90, -86, -85, 0, 48, 49, 85, 86, 89, 99};
+        star s{coordinate(), coordinate(), depth(), 1, 0};
+        if (random_() % 4 == 0) {
+            s.x = columns[random_() % std::size(columns)];
+            s.y = lines[random_() % std::size(lines)];
+            s.z = random_() % 2 ? 5.1f : 4.9f;
+        }
+        int active_kind = static_cast<int>(random_() % 5);
+        s.active = active_kind == 0 ? 0 : active_kind == 1 ? any_int16() : 1;
+        int age_kind = static_cast<int>(random_() % 4);
+        s.age = age_kind == 0   ? ages[random_() % std::size(ages)]
+                : age_kind == 1 ? any_int16()
+                                : static_cast<int16_t>(random_() % 131);
+        return s;
+    }
+
+    // A table of such stars, some of them in the places of others with
+    // other ages, so that a later star's colour must win.
+    void fill(star (&table)[star_count]) {
+        for (star& s : table) {
+            s = next_star();
+        }
+        for (int twins = static_cast<int>(random_() % 4); twins > 0; --twins) {
+            star& s = table[random_() % star_count];
+            s = table[random_() % star_count];
+            s.age = static_cast<int16_t>(random_() % 131);
+        }
+    }
+
+    int16_t drift() {
+        switch (random_() % 4) {
+            case 0:
+                return 0;
+            case 1:
+                return any_int16();
+            default:
+                return static_cast<int16_t>(static_cast<int>(random_() % 263) - 131);
+        }
+    }
+
+    float camera_x() {
+        return random_() % 3 == 0 ? 0.0f : random_() % 2 ? coordinate() : uniform(-300.0f, 300.0f);
+    }
+
+    int16_t heading() {
+        static const int16_t edges[] = {0, 90, 91, 92, 180, 270, 271, 272, 360, -1, INT16_MIN};
+        return random_() % 3 == 0 ? edges[random_() % std::size(edges)]
+                                  : static_cast<int16_t>(random_() % 361);
+    }
+
+    uint32_t seed() { return static_cast<uint32_t>(random_()); }
+
+  private:
+    float uniform(float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random_);
+    }
+    int16_t any_int16() { return static_cast<int16_t>(random_()); }
+
+    std::mt19937_64 random_;
+};
+
+// What a run of frames leaves: the table, the picture and the next random
+// number (which tells whether as many were drawn).
+struct frames_result {
+    star table[star_count];
+    std::vector<uint8_t> picture;
+    int16_t next_random;
+};
+
+// The frames of one field from the same table, random seed and picture,
+// run star by star and by the field itself, must leave the same bits.
+class star_frames_test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pc::power_on();
+        ASSERT_EQ(create_double_buffer(200), 1);
+        buffer_ = double_buffer;
+    }
+
+    // `picture` is where the frames plot (the double buffer, another
+    // buffer or none) and `height` its height.
+    frames_result run(void (*frame)(), const star (&table)[star_count], uint32_t seed,
+                      far_ptr picture, int16_t height, int frames) {
+        std::memcpy(stars, table, sizeof stars);
+        random_seed(seed);
+        double_buffer = buffer_;
+        far_fill(buffer_, 0, 201 * 320);
+        if (!(picture == buffer_) && !far_is_null(picture)) {
+            far_fill(picture, 0, 64000);
+        }
+        double_buffer = picture;
+        double_buffer_height = height;
+        for (int i = 0; i < frames; ++i) {
+            frame();
+        }
+        frames_result result{};
+        std::memcpy(result.table, stars, sizeof stars);
+        if (far_is_null(picture) || picture == buffer_) {
+            const uint8_t* pixels = far_span(buffer_, 201 * 320);
+            result.picture.assign(pixels, pixels + 201 * 320);
+        } else {
+            result.picture.resize(64000);
+            for (uint32_t i = 0; i < 64000; ++i) {
+                result.picture[i] = peek_byte(far_add(picture, i));
+            }
+        }
+        result.next_random = random_next();
+        return result;
+    }
+
+    void expect_same(const frames_result& by_star, const frames_result& by_field, int case_number) {
+        for (int i = 0; i < star_count; ++i) {
+            ASSERT_EQ(std::memcmp(&by_star.table[i], &by_field.table[i], sizeof(star)), 0)
+                << "case " << case_number << ", star " << i << ": x " << by_star.table[i].x << " / "
+                << by_field.table[i].x << ", z " << by_star.table[i].z << " / "
+                << by_field.table[i].z << ", active " << by_star.table[i].active << " / "
+                << by_field.table[i].active;
+        }
+        ASSERT_EQ(by_star.picture, by_field.picture) << "case " << case_number;
+        ASSERT_EQ(by_star.next_random, by_field.next_random) << "case " << case_number;
+    }
+
+    far_ptr buffer_{};
+};
+
+struct field_case {
+    const char* name;
+    void (*by_star)();
+    void (*by_field)();
+};
+
+const field_case fields[] = {{"flight", flight_frame_star_by_star, move_stars},
+                             {"orbit", orbit_frame_star_by_star, move_orbit_stars}};
+
+TEST_F(star_frames_test, a_frame_leaves_the_bits_of_the_star_by_star_frame) {
+    field_source source(1996);
+    const int16_t heights[] = {200, 150, 1, 0, -3, 250};
+    for (const field_case& field : fields) {
+        SCOPED_TRACE(field.name);
+        for (int n = 0; n < 3000; ++n) {
+            star table[star_count];
+            source.fill(table);
+            drift_x = source.drift();
+            drift_y = source.drift();
+            view_point.x = source.camera_x();
+            view_angle_y = source.heading();
+            uint32_t seed = source.seed();
+            bool no_buffer = n % 11 == 0;
+            far_ptr picture = no_buffer ? far_null : buffer_;
+            int16_t height = n % 7 == 0 ? heights[n / 7 % std::size(heights)] : 200;
+            frames_result by_star = run(field.by_star, table, seed, picture, height, 3);
+            frames_result by_field = run(field.by_field, table, seed, picture, height, 3);
+            expect_same(by_star, by_field, n);
+        }
+    }
+}
+
+// In mode 13h the picture can be the screen itself: the frame then plots
+// through plot_star, which reaches the adapter byte by byte.
+TEST_F(star_frames_test, a_frame_on_the_screen_leaves_the_bits_of_the_star_by_star_frame) {
+    set_video_mode(video_mode_320x200x256);
+    field_source source(1997);
+    int lit = 0;
+    for (const field_case& field : fields) {
+        SCOPED_TRACE(field.name);
+        for (int n = 0; n < 40; ++n) {
+            star table[star_count];
+            source.fill(table);
+            drift_x = source.drift();
+            drift_y = source.drift();
+            view_point.x = source.camera_x();
+            view_angle_y = source.heading();
+            uint32_t seed = source.seed();
+            const far_ptr screen{0xa000, 0};
+            frames_result by_star = run(field.by_star, table, seed, screen, 200, 3);
+            frames_result by_field = run(field.by_field, table, seed, screen, 200, 3);
+            expect_same(by_star, by_field, n);
+            for (uint8_t p : by_field.picture) {
+                lit += p != 0;
+            }
+        }
+    }
+    EXPECT_GT(lit, 0);  // the stars reached the screen
+}
+
+}  // namespace

@@ -5,7 +5,13 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <random>
+#include <vector>
+
+#include "demos/star_lanes.h"
 
 namespace {
 
@@ -138,5 +144,193 @@ TEST(star_motion_test, colours_truncate_the_exact_values_at_every_age) {
             << "age " << age;
     }
 }
+
+#if defined(__SSE2__)
+
+// Floats of every kind a star table may hold: the edges of the ranges the
+// quick forms test, zeros, infinities, NaNs with payloads, numbers whose
+// sums with a whole drift fall on a halfway point, and random bits.
+class float_source {
+  public:
+    explicit float_source(uint64_t seed) : random_(seed) {}
+
+    float next() {
+        static const float edges[] = {0.0f,
+                                      -0.0f,
+                                      1.0f,
+                                      -1.0f,
+                                      0.5f,
+                                      5.0f,
+                                      15.0f,
+                                      1.0f + 0x1p-23f,
+                                      1.0f - 0x1p-24f,
+                                      15.0f + 0x1p-20f,
+                                      0x1p-125f,
+                                      -0x1p-125f,
+                                      0x1p-125f + 0x1p-148f,
+                                      0x1p-126f,
+                                      0x1p-149f,
+                                      -0x1p-140f,
+                                      0x1p127f,
+                                      -0x1p127f,
+                                      0x1p127f - 0x1p103f,
+                                      FLT_MAX,
+                                      -FLT_MAX,
+                                      HUGE_VALF,
+                                      -HUGE_VALF,
+                                      0x1p24f + 2.0f,
+                                      -(0x1p24f + 6.0f),
+                                      0x1p25f + 4.0f,
+                                      std::bit_cast<float>(0x7fc00000u),
+                                      std::bit_cast<float>(0xffc12345u),
+                                      std::bit_cast<float>(0x7f800001u),
+                                      std::bit_cast<float>(0xff9fffffu)};
+        switch (random_() % 4) {
+            case 0:
+                return edges[random_() % std::size(edges)];
+            case 1:
+                return std::bit_cast<float>(static_cast<uint32_t>(random_()));
+            case 2:  // a star's place or depth, whole or not
+                return static_cast<float>(
+                    std::uniform_real_distribution<double>(-400.0, 400.0)(random_));
+            default:
+                return static_cast<float>(static_cast<int>(random_() % 800) - 400) / 10.0f;
+        }
+    }
+
+    double step() {
+        switch (random_() % 8) {
+            case 0:
+                return 0.0;
+            case 1:
+                return -0.0;
+            case 2:
+                return random_() % 2 ? 0.1 : -0.1;
+            case 3:
+                return static_cast<double>(static_cast<int>(random_() % 61) - 30);
+            case 4:  // a share of the orbit camera's x
+                return static_cast<double>(next()) * static_cast<double>(0.027777778f);
+            case 5:
+                return std::bit_cast<double>(random_());
+            case 6:
+                return std::ldexp(1.0, static_cast<int>(random_() % 300) - 150);
+            default:
+                return std::uniform_real_distribution<double>(-1000.0, 1000.0)(random_);
+        }
+    }
+
+    std::mt19937_64& random() { return random_; }
+
+  private:
+    std::mt19937_64 random_;
+};
+
+uint32_t bits_of(float f) {
+    return std::bit_cast<uint32_t>(f);
+}
+
+struct four_floats {
+    alignas(16) float lane[4];
+};
+
+four_floats lanes_of(__m128 v) {
+    four_floats f;
+    _mm_store_ps(f.lane, v);
+    return f;
+}
+
+// Every lane of the four-lane sum has the bits of add_rounded_once, for any
+// floats and steps, including halfway sums and NaNs.
+TEST(star_lanes_test, the_four_lane_sum_is_add_rounded_once_in_every_lane) {
+    float_source source(2024);
+    for (int i = 0; i < 200000; ++i) {
+        four_floats a{{source.next(), source.next(), source.next(), source.next()}};
+        double step = source.step();
+        auto& r = source.random();
+        if (i % 3 == 0) {
+            // A lane whose double sum lands on the point halfway to the next
+            // float while the exact sum lies a hair to one side, or on it:
+            // for floats of every size, the small ones below the normal
+            // range too.
+            float f = std::bit_cast<float>(static_cast<uint32_t>(r() % 0x7f800000u));
+            double half_gap = f == FLT_MAX
+                                  ? 0x1p103
+                                  : (static_cast<double>(std::nextafter(f, HUGE_VALF)) - f) / 2;
+            double nudge = r() % 3 == 0 ? 0.0 : (r() % 2 ? 0x1p-45 : -0x1p-45);
+            bool down = r() % 2 != 0;
+            a.lane[r() % 4] = down ? -f : f;
+            step = (down ? -half_gap : half_gap) * (1.0 + nudge);
+        }
+        four_floats sum = lanes_of(star_lanes::add_rounded_once4(_mm_load_ps(a.lane), step));
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(bits_of(sum.lane[k]), bits_of(add_rounded_once(a.lane[k], step)))
+                << std::hexfloat << a.lane[k] << " + " << step;
+        }
+    }
+}
+
+// project4 gives project_star's position wherever either lies within 32000
+// of 0, which every window the stars are tested against does.
+TEST(star_lanes_test, the_four_lane_projection_is_project_star_near_the_screen) {
+    float_source source(2025);
+    for (int i = 0; i < 200000; ++i) {
+        four_floats x{{source.next(), source.next(), source.next(), source.next()}};
+        four_floats y{{source.next(), source.next(), source.next(), source.next()}};
+        four_floats z{{source.next(), source.next(), source.next(), source.next()}};
+        alignas(16) int16_t at[8];
+        _mm_store_si128(
+            reinterpret_cast<__m128i*>(at),
+            star_lanes::project4(_mm_load_ps(x.lane), _mm_load_ps(y.lane), _mm_load_ps(z.lane)));
+        for (int k = 0; k < 4; ++k) {
+            int32_t sx = project_star(x.lane[k], z.lane[k], 160);
+            int32_t sy = project_star(y.lane[k], z.lane[k], 100);
+            if (std::abs(sx) <= 32000 || std::abs(at[k]) <= 32000) {
+                ASSERT_EQ(at[k], sx) << std::hexfloat << x.lane[k] << " / " << z.lane[k];
+            }
+            if (std::abs(sy) <= 32000 || std::abs(at[k + 4]) <= 32000) {
+                ASSERT_EQ(at[k + 4], sy) << std::hexfloat << y.lane[k] << " / " << z.lane[k];
+            }
+        }
+    }
+}
+
+// For every age, a lane the quick form vouches for holds the ramp's colour,
+// and it vouches for every age a star of either field lives to.
+TEST(star_lanes_test, the_four_lane_colours_are_the_ramps_at_every_age) {
+    struct ramp_case {
+        star_lanes::colours (*lanes)(__m128i);
+        int32_t (*scalar)(int16_t);
+        int first_quick;
+        int last_quick;
+    };
+    const ramp_case ramps[] = {{star_lanes::fading_colours, fading_star_color, 1, 309},
+                               {star_lanes::rising_colours, rising_star_color, 0, INT16_MAX}};
+    for (const ramp_case& r : ramps) {
+        for (int age = INT16_MIN; age <= INT16_MAX; age += 4) {
+            alignas(16) int16_t active_age[8];
+            for (int k = 0; k < 4; ++k) {
+                active_age[2 * k] = static_cast<int16_t>(k - 1);  // active plays no part
+                active_age[2 * k + 1] = static_cast<int16_t>(age + k);
+            }
+            star_lanes::colours c =
+                r.lanes(_mm_load_si128(reinterpret_cast<const __m128i*>(active_age)));
+            alignas(16) uint16_t value[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(value), c.value);
+            for (int k = 0; k < 4; ++k) {
+                int lane_age = age + k;
+                bool quick = (c.quick >> k & 1) != 0;
+                ASSERT_EQ(quick, lane_age >= r.first_quick && lane_age <= r.last_quick)
+                    << "age " << lane_age;
+                if (quick) {
+                    ASSERT_EQ(value[2 * k + 1],
+                              static_cast<uint16_t>(r.scalar(static_cast<int16_t>(lane_age))))
+                        << "age " << lane_age;
+                }
+            }
+        }
+    }
+}
+
+#endif
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/trig.h"
+#include "tests/support/float_samples.h"
 
 namespace {
 
@@ -105,6 +106,81 @@ TEST_F(camera_test, agrees_with_an_independent_library_for_every_case_code) {
                 ASSERT_NEAR(c.y, full[1], 1e-3) << "code " << code;
                 ASSERT_NEAR(c.z, full[2], 1e-3) << "code " << code;
                 ASSERT_EQ(full[3], 1.0f);
+            }
+        }
+    }
+}
+
+// world_to_camera written out plainly: every case in double from the matrix.
+point_3d reference_camera(const point_3d& w, const point_3d& old, int code) {
+    const matrix_4x4& m = global_view;
+    const double x = w.x;
+    const double y = w.y;
+    const double z = w.z;
+    point_3d c = old;
+    switch (code) {
+        case 0:
+            c.x = static_cast<float>(x + m[3][0]);
+            c.y = static_cast<float>(y + m[3][1]);
+            c.z = static_cast<float>(z + m[3][2]);
+            break;
+        case 1:
+            c.x = static_cast<float>(x + m[3][0]);
+            c.y = static_cast<float>(y * m[1][1] + z * m[2][1] + m[3][1]);
+            c.z = static_cast<float>(y * m[1][2] + z * m[2][2] + m[3][2]);
+            break;
+        case 2:
+            c.x = static_cast<float>(x * m[0][0] + z * m[2][0] + m[3][0]);
+            c.y = static_cast<float>(y + m[3][1]);
+            c.z = static_cast<float>(x * m[0][2] + z * m[2][2] + m[3][2]);
+            break;
+        case 4:
+            c.x = static_cast<float>(x * m[0][0] + y * m[1][0] + m[3][0]);
+            c.y = static_cast<float>(x * m[0][1] + y * m[1][1] + m[3][1]);
+            c.z = static_cast<float>(z + m[3][2]);
+            break;
+        default:
+            c.x = static_cast<float>(x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0]);
+            c.y = static_cast<float>(x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1]);
+            c.z = static_cast<float>(x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2]);
+            break;
+    }
+    return c;
+}
+
+TEST_F(camera_test, every_case_gives_the_plain_double_sums_bit_for_bit) {
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> angle(1, 359);
+    for (int code = 0; code < 8; ++code) {
+        for (int trial = 0; trial < 400; ++trial) {
+            view_angle_x = static_cast<int16_t>((code & 1) ? angle(random) : 0);
+            view_angle_y = static_cast<int16_t>((code & 2) ? angle(random) : 0);
+            view_angle_z = static_cast<int16_t>((code & 4) ? angle(random) : 0);
+            view_point = {float_samples::any(random), float_samples::any(random),
+                          float_samples::any(random), 1.0f};
+            build_world_to_camera();
+            object_3d o{};
+            o.num_vertices = static_cast<int16_t>(random() % (max_object_vertices + 1));
+            for (int i = 0; i < max_object_vertices; ++i) {
+                o.vertices_world[i] = {float_samples::any(random), float_samples::any(random),
+                                       float_samples::any(random), float_samples::any(random)};
+                o.vertices_camera[i] = {float_samples::any(random), float_samples::any(random),
+                                        float_samples::any(random), float_samples::any(random)};
+            }
+            const object_3d before = o;
+            world_to_camera(&o);
+            for (int i = 0; i < max_object_vertices; ++i) {
+                SCOPED_TRACE(testing::Message()
+                             << "code " << code << " trial " << trial << " vertex " << i);
+                const point_3d expected = i < o.num_vertices
+                                              ? reference_camera(before.vertices_world[i],
+                                                                 before.vertices_camera[i], code)
+                                              : before.vertices_camera[i];
+                const point_3d& c = o.vertices_camera[i];
+                ASSERT_TRUE(float_samples::same(c.x, expected.x)) << c.x << " " << expected.x;
+                ASSERT_TRUE(float_samples::same(c.y, expected.y)) << c.y << " " << expected.y;
+                ASSERT_TRUE(float_samples::same(c.z, expected.z)) << c.z << " " << expected.z;
+                ASSERT_TRUE(float_samples::same(c.w, expected.w));
             }
         }
     }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "engine/camera.h"
 #include "engine/trig.h"
+#include "tests/support/float_samples.h"
 
 namespace {
 
@@ -18,7 +20,11 @@ class culling_test : public ::testing::Test {
         view_angle_x = view_angle_y = view_angle_z = 0;
         build_world_to_camera();
     }
-    void TearDown() override { view_point = {0, 0, 0, 1}; }
+    void TearDown() override {
+        view_point = {0, 0, 0, 1};
+        clip_near_z = 100.0f;
+        clip_far_z = 3200.0f;
+    }
 };
 
 object_3d sphere_at(float x, float y, float z, float radius) {
@@ -153,6 +159,62 @@ TEST_F(culling_test, a_triangle_repeats_its_third_depth_and_marks_are_never_undo
     mark_clipped_polygons(&o, 1);
     EXPECT_EQ(o.polys[0].clipped, 1);
     EXPECT_EQ(o.polys[1].clipped, 1);
+}
+
+// The near and far test written out plainly.
+bool reference_beyond_near_or_far(const object_3d& o, const polygon_3d& poly) {
+    float z[4];
+    for (int i = 0; i < 3; ++i) {
+        z[i] = o.vertices_camera[poly.vertex_list[i]].z;
+    }
+    z[3] = poly.num_points == 4 ? o.vertices_camera[poly.vertex_list[3]].z : z[2];
+    bool all_near = true;
+    bool all_far = true;
+    for (float depth : z) {
+        all_near = all_near && depth < clip_near_z;
+        all_far = all_far && depth > clip_far_z;
+    }
+    return all_near || all_far;
+}
+
+TEST_F(culling_test, the_near_and_far_marks_agree_with_the_plain_test_for_any_depths) {
+    std::mt19937 random(31337);
+    const float planes[] = {99.0f, 100.0f, 101.0f, 3199.0f, 3200.0f, 3201.0f, -1.0f};
+    for (int trial = 0; trial < 20000; ++trial) {
+        if (trial % 16 == 0) {
+            clip_near_z = float_samples::any(random);
+            clip_far_z = float_samples::any(random);
+        } else {
+            clip_near_z = 100.0f;
+            clip_far_z = 3200.0f;
+        }
+        object_3d o{};
+        o.num_vertices = max_object_vertices;
+        for (point_3d& v : o.vertices_camera) {
+            v = {float_samples::any(random), float_samples::any(random),
+                 random() % 2 == 0 ? planes[random() % std::size(planes)]
+                                   : float_samples::any(random),
+                 float_samples::any(random)};
+        }
+        o.num_polys = static_cast<int16_t>(static_cast<int>(random() % (max_object_polys + 3)) - 1);
+        for (polygon_3d& p : o.polys) {
+            p.num_points = static_cast<int16_t>(static_cast<int>(random() % 7) - 1);
+            for (int16_t& index : p.vertex_list) {
+                index = static_cast<int16_t>(random() % max_object_vertices);
+            }
+            p.clipped = static_cast<int16_t>(random() % 4 == 0);
+        }
+        object_3d expected = o;
+        for (int16_t k = 0; k < polys_in_record(&expected); ++k) {
+            if (reference_beyond_near_or_far(expected, expected.polys[k])) {
+                expected.polys[k].clipped = 1;
+            }
+        }
+        mark_clipped_polygons(&o, 0);
+        for (int k = 0; k < max_object_polys; ++k) {
+            ASSERT_EQ(o.polys[k].clipped, expected.polys[k].clipped) << trial << " polygon " << k;
+        }
+    }
 }
 
 }  // namespace

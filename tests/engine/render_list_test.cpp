@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/projection.h"
 #include "engine/rasterizer.h"
 #include "graphics/double_buffer.h"
 #include "graphics/frame.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "tests/support/float_samples.h"
 
 namespace {
 
@@ -24,6 +29,7 @@ class render_list_test : public ::testing::Test {
         ASSERT_EQ(create_double_buffer(200), 1);
         add_to_render_list(nullptr, 0);
     }
+    void TearDown() override { viewing_distance = 200.0f; }
 
     static frame picture() {
         frame bytes(64000);
@@ -297,6 +303,136 @@ TEST_F(render_list_test, more_facets_than_the_list_holds_are_dropped) {
     }
     depth_sort_facets();
     draw_facets();
+}
+
+// add_to_render_list written out plainly.
+void reference_add(const object_3d* object) {
+    for (int16_t k = 0; k < polys_in_record(object); ++k) {
+        const polygon_3d& poly = object->polys[k];
+        if (poly.visible == 0 || poly.clipped != 0) {
+            continue;
+        }
+        int16_t n = render_list.num_facets;
+        if (n < 0 || n >= max_facets) {
+            return;
+        }
+        facet& f = render_list.facets[n];
+        f.num_points = poly.num_points;
+        f.color = poly.color;
+        f.shade = poly.shade;
+        f.shading = poly.shading;
+        f.two_sided = poly.two_sided;
+        f.visible = poly.visible;
+        f.clipped = poly.clipped;
+        f.active = poly.active;
+        int16_t points = poly.num_points < 3 ? int16_t{3} : poly.num_points;
+        if (points > max_poly_points) {
+            points = max_poly_points;
+        }
+        for (int16_t j = 0; j < points; ++j) {
+            const point_3d& c = object->vertices_camera[poly.vertex_list[j]];
+            f.vertex_list[j].x = c.x;
+            f.vertex_list[j].y = c.y;
+            f.vertex_list[j].z = c.z;
+        }
+        render_list.facet_order[n] = &f;
+        render_list.num_facets = static_cast<int16_t>(n + 1);
+    }
+}
+
+int16_t any_int16(std::mt19937& random) {
+    return static_cast<int16_t>(static_cast<int>(random() % 65536) - 32768);
+}
+
+TEST_F(render_list_test, adding_agrees_with_the_plain_copy_whatever_the_list_held) {
+    std::mt19937 random(6502);
+    auto before = std::make_unique<facet_list>();
+    auto added = std::make_unique<facet_list>();
+    for (int trial = 0; trial < 3000; ++trial) {
+        // Whatever the list held before, bytes and all.
+        auto* bytes = reinterpret_cast<unsigned char*>(&render_list);
+        for (size_t i = 0; i < sizeof render_list; ++i) {
+            bytes[i] = static_cast<unsigned char>(random());
+        }
+        const int16_t starts[] = {0, 0, 0, 5, 120, 127, 128, 129, -1, any_int16(random)};
+        render_list.num_facets = starts[random() % std::size(starts)];
+        object_3d o{};
+        for (point_3d& v : o.vertices_camera) {
+            v = {float_samples::any(random), float_samples::any(random), float_samples::any(random),
+                 float_samples::any(random)};
+        }
+        o.num_polys = static_cast<int16_t>(static_cast<int>(random() % (max_object_polys + 3)) - 1);
+        for (polygon_3d& p : o.polys) {
+            p.num_points = static_cast<int16_t>(static_cast<int>(random() % 8) - 1);
+            for (int16_t& index : p.vertex_list) {
+                index = static_cast<int16_t>(random() % max_object_vertices);
+            }
+            p.color = any_int16(random);
+            p.shade = any_int16(random);
+            p.shading = any_int16(random);
+            p.two_sided = any_int16(random);
+            p.visible = static_cast<int16_t>(random() % 3 == 0 ? 0 : any_int16(random));
+            p.active = any_int16(random);
+            p.clipped = static_cast<int16_t>(random() % 3 == 0 ? any_int16(random) : 0);
+        }
+        std::memcpy(before.get(), &render_list, sizeof render_list);
+        add_to_render_list(&o, 1);
+        std::memcpy(added.get(), &render_list, sizeof render_list);
+        std::memcpy(&render_list, before.get(), sizeof render_list);
+        reference_add(&o);
+        ASSERT_EQ(std::memcmp(added.get(), &render_list, sizeof render_list), 0) << trial;
+    }
+}
+
+TEST_F(render_list_test, drawing_agrees_with_projecting_each_point_alone) {
+    std::mt19937 random(8088);
+    std::uniform_real_distribution<float> across(-400.0f, 400.0f);
+    std::uniform_real_distribution<float> depth(1.0f, 2000.0f);
+    for (int trial = 0; trial < 400; ++trial) {
+        viewing_distance = trial % 4 == 0 ? float_samples::any(random) : 200.0f;
+        add_to_render_list(nullptr, 0);
+        object_3d o{};
+        for (point_3d& v : o.vertices_camera) {
+            v = random() % 6 == 0 ? point_3d{float_samples::any(random), float_samples::any(random),
+                                             float_samples::any(random), float_samples::any(random)}
+                                  : point_3d{across(random), across(random), depth(random), 1.0f};
+        }
+        o.num_polys = max_object_polys;
+        for (polygon_3d& p : o.polys) {
+            p.num_points = static_cast<int16_t>(random() % 6);
+            for (int16_t& index : p.vertex_list) {
+                index = static_cast<int16_t>(random() % max_object_vertices);
+            }
+            p.shade = static_cast<int16_t>(1 + random() % 255);
+            p.visible = 1;
+        }
+        add_to_render_list(&o, 1);
+        depth_sort_facets();
+        clear();
+        draw_facets();
+        const frame drawn = picture();
+
+        clear();
+        const float vertical =
+            static_cast<float>(static_cast<double>(viewing_distance) * vertical_scale);
+        for (int16_t i = 0; i < render_list.num_facets; ++i) {
+            const facet* f = render_list.facet_order[i];
+            int16_t x[4] = {};
+            int16_t y[4] = {};
+            bool in_front[4] = {};
+            for (int k = 0; k < 4; ++k) {
+                in_front[k] =
+                    project_point(f->vertex_list[k], viewing_distance, vertical, &x[k], &y[k]);
+            }
+            if (in_front[0] && in_front[1] && in_front[2]) {
+                fill_triangle(x[0], y[0], x[1], y[1], x[2], y[2], f->shade);
+            }
+            if (f->num_points == 4 && in_front[0] && in_front[2] && in_front[3]) {
+                fill_triangle(x[0], y[0], x[2], y[2], x[3], y[3], f->shade);
+            }
+        }
+        ASSERT_EQ(drawn, picture()) << trial;
+    }
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "engine/camera.h"
+#include "engine/float_convert.h"
+#include "tests/support/float_samples.h"
 
 namespace {
 
@@ -67,7 +70,11 @@ class shading_test : public ::testing::Test {
     // The viewer far along the light, so that a polygon facing the light
     // also faces the viewer.
     void SetUp() override { view_point = {-9139.13f, 3897.59f, -1133.69f, 1}; }
-    void TearDown() override { view_point = {0, 0, 0, 1}; }
+    void TearDown() override {
+        view_point = {0, 0, 0, 1};
+        light_source = {-0.913913f, 0.389759f, -0.113369f, 0.0f};
+        ambient_light = 6.0f;
+    }
 };
 
 TEST_F(shading_test, lit_polygons_take_15_steps_of_the_cosine_plus_the_ambient_light) {
@@ -159,6 +166,106 @@ TEST_F(shading_test, a_polygon_without_a_normal) {
         cull_and_light_polygons(&o);
         EXPECT_EQ(o.polys[0].visible, two_sided);
         EXPECT_EQ(o.polys[0].shade, two_sided ? base - 6 : 99);
+    }
+}
+
+// The shading step written out plainly with the vector operations.
+int16_t reference_lit_shade(const polygon_3d& poly, const vector_3d& normal) {
+    float d = *dot_product_3d(&normal, &light_source);
+    if (d > 0.0f) {
+        auto intensity = static_cast<float>(static_cast<double>(d) * poly.normal_length +
+                                            static_cast<double>(ambient_light));
+        if (intensity > 15.0f) {
+            intensity = 15.0f;
+        }
+        return static_cast<int16_t>(poly.color - trunc_to_int16(intensity));
+    }
+    return static_cast<int16_t>(poly.color - trunc_to_int16(ambient_light));
+}
+
+vector_3d reference_normal(const point_3d* vertices, const polygon_3d& poly) {
+    vector_3d u{};
+    vector_3d v{};
+    vector_3d n{};
+    make_vector_3d(&vertices[poly.vertex_list[0]], &vertices[poly.vertex_list[1]], &u);
+    make_vector_3d(&vertices[poly.vertex_list[0]], &vertices[poly.vertex_list[2]], &v);
+    cross_product_3d(&v, &u, &n);
+    return n;
+}
+
+void reference_cull_and_light(object_3d* object) {
+    for (int16_t k = 0; k < polys_in_record(object); ++k) {
+        polygon_3d& poly = object->polys[k];
+        if (poly.two_sided != 0) {
+            poly.visible = 1;
+            poly.shade =
+                poly.shading == 1
+                    ? reference_lit_shade(poly, reference_normal(object->vertices_world, poly))
+                    : poly.color;
+            continue;
+        }
+        vector_3d n = reference_normal(object->vertices_world, poly);
+        vector_3d to_viewer{};
+        make_vector_3d(&object->vertices_world[poly.vertex_list[0]], &view_point, &to_viewer);
+        if (*dot_product_3d(&n, &to_viewer) > 0.0f) {
+            poly.visible = 1;
+            poly.shade = poly.shading == 1 ? reference_lit_shade(poly, n) : poly.color;
+        } else {
+            poly.visible = 0;
+        }
+    }
+}
+
+TEST_F(shading_test, agrees_with_the_plain_vector_operations_for_any_polygons) {
+    std::mt19937 random(8086);
+    auto any_point = [&random] {
+        return point_3d{float_samples::any(random), float_samples::any(random),
+                        float_samples::any(random), float_samples::any(random)};
+    };
+    for (int trial = 0; trial < 20000; ++trial) {
+        if (trial % 8 == 0) {
+            view_point = any_point();
+            light_source = any_point();
+            ambient_light = float_samples::any(random);
+        } else {
+            view_point = {0, 0, -300, 1};
+            light_source = {-0.913913f, 0.389759f, -0.113369f, 0.0f};
+            ambient_light = 6.0f;
+        }
+        object_3d o{};
+        for (point_3d& v : o.vertices_world) {
+            v = random() % 4 == 0
+                    ? any_point()
+                    : point_3d{std::uniform_real_distribution<float>(-200, 200)(random),
+                               std::uniform_real_distribution<float>(-200, 200)(random),
+                               std::uniform_real_distribution<float>(-200, 200)(random), 1.0f};
+        }
+        o.num_polys = static_cast<int16_t>(static_cast<int>(random() % (max_object_polys + 3)) - 1);
+        for (polygon_3d& p : o.polys) {
+            p.num_points = static_cast<int16_t>(random() % 5);
+            for (int16_t& index : p.vertex_list) {
+                index = static_cast<int16_t>(random() % max_object_vertices);
+            }
+            p.color = static_cast<int16_t>(random() % 256);
+            p.shade = static_cast<int16_t>(random() % 256);
+            p.shading = static_cast<int16_t>(random() % 3);
+            p.two_sided = static_cast<int16_t>(random() % 3 == 0 ? random() % 3 : 0);
+            p.visible = static_cast<int16_t>(random() % 2);
+            p.normal_length = random() % 4 == 0
+                                  ? float_samples::any(random)
+                                  : std::uniform_real_distribution<float>(0, 0.01f)(random);
+        }
+        object_3d expected = o;
+        scalar_result = -12345.0f;
+        reference_cull_and_light(&expected);
+        const float expected_result = scalar_result;
+        scalar_result = -12345.0f;
+        cull_and_light_polygons(&o);
+        for (int k = 0; k < max_object_polys; ++k) {
+            ASSERT_EQ(o.polys[k].visible, expected.polys[k].visible) << trial << " polygon " << k;
+            ASSERT_EQ(o.polys[k].shade, expected.polys[k].shade) << trial << " polygon " << k;
+        }
+        ASSERT_TRUE(float_samples::same(scalar_result, expected_result)) << trial;
     }
 }
 

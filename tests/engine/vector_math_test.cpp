@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
+
+#include "tests/support/float_samples.h"
 
 namespace {
 
@@ -75,6 +78,40 @@ TEST(vector_math_test, print_vector_writes_six_decimals_each_followed_by_a_blank
     ::testing::internal::CaptureStdout();
     print_vector(&v);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n1.000000 2.000000 3.000000 1.000000 \n");
+}
+
+TEST(vector_math_test, translating_points_is_the_float_sum_of_each_coordinate) {
+    std::mt19937 random(99);
+    for (int trial = 0; trial < 2000; ++trial) {
+        const auto count = static_cast<int16_t>(random() % (24 + 1));
+        point_3d from[24];
+        point_3d to[24];
+        point_3d before[24];
+        for (int i = 0; i < 24; ++i) {
+            from[i] = {float_samples::any(random), float_samples::any(random),
+                       float_samples::any(random), float_samples::any(random)};
+            to[i] = before[i] = {float_samples::any(random), float_samples::any(random),
+                                 float_samples::any(random), float_samples::any(random)};
+        }
+        const vector_3d by = {float_samples::any(random), float_samples::any(random),
+                              float_samples::any(random), float_samples::any(random)};
+        translate_points(from, to, count, by);
+        for (int i = 0; i < 24; ++i) {
+            SCOPED_TRACE(testing::Message() << trial << " point " << i);
+            const point_3d expected = i < count ? point_3d{from[i].x + by.x, from[i].y + by.y,
+                                                           from[i].z + by.z, before[i].w}
+                                                : before[i];
+            ASSERT_TRUE(float_samples::same(to[i].x, expected.x));
+            ASSERT_TRUE(float_samples::same(to[i].y, expected.y));
+            ASSERT_TRUE(float_samples::same(to[i].z, expected.z));
+            ASSERT_TRUE(float_samples::same(to[i].w, expected.w));
+        }
+        translate_points(from, from, count, by);  // in place
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(float_samples::same(from[i].x, to[i].x));
+            ASSERT_TRUE(float_samples::same(from[i].z, to[i].z));
+        }
+    }
 }
 
 }  // namespace
