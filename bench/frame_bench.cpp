@@ -80,6 +80,9 @@ class summary_reporter : public timed_reporter {
             }
         }
         double copy = time("part/clear_and_copy");
+        if (copy <= 0) {
+            return;
+        }
         std::printf("\nThe parts on their own, ns: clear and copy %.0f\n", copy);
         for (const char* name : {"flight", "orbit"}) {
             double stars = time(std::string("part/") + name + "_stars");

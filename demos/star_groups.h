@@ -15,18 +15,8 @@
 #include "demos/star_field.h"
 #include "demos/star_lanes.h"
 #include "demos/star_motion.h"
+#include "engine/avx2_clones.h"
 #include "graphics/frame.h"
-
-// On x86-64 GCC builds a star field's frame is built twice, for the plain
-// instruction set and for AVX2, whose three-operand forms spare many of the
-// copies SSE2 needs, and the loader picks the one the processor runs.
-// Clang would want the clones named on the header's declarations too, so
-// there the plain build serves.
-#if defined(__x86_64__) && !defined(__clang__)
-#define STAR_FRAME_CLONES [[gnu::target_clones("avx2", "default")]]
-#else
-#define STAR_FRAME_CLONES
-#endif
 
 // A group's work is inlined into the frame at each of its calls, so that
 // the frame's constants stay in registers.

@@ -9,25 +9,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/avx2_clones.h"
 #include "engine/clip_rect.h"
 #include "engine/fixed_rows.h"
 #include "engine/span_store.h"
 #include "graphics/frame.h"
 #include "platform/memory.h"
-
-// On x86-64 the drawing functions are built twice, with the plain
-// instruction set and with 32-byte stores, and the loader picks the one the
-// processor runs: long spans cost a store per 32 bytes instead of per 16.
-// A cloned function is never inlined, so the out-of-line form needs no
-// noinline of its own. Clang (the fuzz build) would want the clones named in
-// the header's declaration too, so there the plain build serves.
-#if defined(__x86_64__) && !defined(__clang__)
-#define WIDE_STORES [[gnu::target_clones("avx2", "default")]]
-#define WIDE_STORES_OUT_OF_LINE WIDE_STORES
-#else
-#define WIDE_STORES
-#define WIDE_STORES_OUT_OF_LINE [[gnu::noinline]]
-#endif
 
 namespace {
 
@@ -179,7 +166,7 @@ int truncate_edge(float x) {
 
 // The fixed-point loop for rows inside the clip columns, out of line for
 // the halves that the clip rectangle cuts.
-WIDE_STORES_OUT_OF_LINE void fill_rows_exact(uint8_t* pixels, int64_t left, int64_t right,
+AVX2_CLONES_OUT_OF_LINE void fill_rows_exact(uint8_t* pixels, int64_t left, int64_t right,
                                              int64_t step_left, int64_t step_right, int rows,
                                              uint8_t color) {
     span_pattern p = make_span_pattern(color);
@@ -326,7 +313,7 @@ struct half {
 
 // Any half: the top clip, the clip columns, the fixed-point or the clamping
 // loop.
-WIDE_STORES_OUT_OF_LINE void draw_half(const canvas& k, const half& t, uint8_t color) {
+AVX2_CLONES_OUT_OF_LINE void draw_half(const canvas& k, const half& t, uint8_t color) {
     int first = std::max(t.y_top, k.min_y);
     int last = std::min(t.y_bottom, k.max_y);
     if (last < first) {
@@ -397,7 +384,7 @@ template <bool widening, int top>
 // The halves with rows of the long class, out of line: a 32-byte register
 // for its stores would cost the loops of the others a register for the
 // stack's alignment.
-WIDE_STORES_OUT_OF_LINE void widening_rows(uint8_t* left, int width, int32_t step_left,
+AVX2_CLONES_OUT_OF_LINE void widening_rows(uint8_t* left, int width, int32_t step_left,
                                            int32_t step_right, int rows, int last,
                                            uint64_t pattern) {
     fill_inside_rows<true, fixed_rows_detail::long_class>(left, width, step_left, step_right, rows,
@@ -405,7 +392,7 @@ WIDE_STORES_OUT_OF_LINE void widening_rows(uint8_t* left, int width, int32_t ste
                                                           last, pattern);
 }
 
-WIDE_STORES_OUT_OF_LINE void narrowing_rows(uint8_t* left, int width, int32_t step_left,
+AVX2_CLONES_OUT_OF_LINE void narrowing_rows(uint8_t* left, int width, int32_t step_left,
                                             int32_t step_right, int rows, int last,
                                             uint64_t pattern) {
     fill_inside_rows<false, fixed_rows_detail::long_class>(left, width, step_left, step_right, rows,
@@ -469,7 +456,7 @@ template <bool widening>
 
 }  // namespace
 
-WIDE_STORES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
+AVX2_CLONES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
                                int16_t y3, int16_t color) {
     if ((x1 == x2 && x2 == x3) || (y1 == y2 && y2 == y3)) {
         return;

@@ -35,7 +35,7 @@ void spawn_star(int16_t index) {
 
 #if defined(__SSE2__)
 
-STAR_FRAME_CLONES void move_stars() {
+AVX2_CLONES void move_stars() {
     using namespace star_lanes;
     // Whole pixels a frame: the integer quotients, truncated toward zero.
     const drift_step drift_step_x = make_drift_step(-(drift_x / 36));

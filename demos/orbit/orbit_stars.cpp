@@ -45,7 +45,7 @@ void spawn_orbit_star(int16_t index) {
 
 #if defined(__SSE2__)
 
-STAR_FRAME_CLONES void move_orbit_stars() {
+AVX2_CLONES void move_orbit_stars() {
     using namespace star_lanes;
     bool receding = stars_recede();
     double depth_step = receding ? 0.1 : -0.1;
