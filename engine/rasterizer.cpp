@@ -46,32 +46,48 @@ bool clip_columns(canvas& k) {
     return k.min_x <= k.max_x;
 }
 
+// The globals a canvas is worked out from, packed in one 16-byte word: the
+// double buffer's far address, its height and the clip rectangle, the last
+// two bytes 0. A triangle compares them with the memo's in one step.
+struct canvas_key {
+    alignas(16) uint16_t words[8];
+};
+
+// A far address as one word, to pack in one step.
+[[gnu::always_inline]] inline uint32_t far_word(far_ptr p) {
+    static_assert(sizeof(far_ptr) == sizeof(uint32_t));
+    uint32_t word;
+    std::memcpy(&word, &p, sizeof word);
+    return word;
+}
+
+[[gnu::always_inline]] inline uint16_t key_word(int16_t value) {
+    return static_cast<uint16_t>(value);
+}
+
+canvas_key key_of_globals() {
+    uint32_t buffer = far_word(double_buffer);
+    return {{static_cast<uint16_t>(buffer), static_cast<uint16_t>(buffer >> 16),
+             key_word(double_buffer_height), key_word(poly_clip_min_x), key_word(poly_clip_min_y),
+             key_word(poly_clip_max_x), key_word(poly_clip_max_y), 0}};
+}
+
 // The canvas as worked out last, with the globals it was worked out from.
 // The demos never change the globals, so a frame's triangles look them up
 // once; a host address from far_span depends on nothing but the far address
 // and the length. It starts as the answer for no buffer: nothing to draw.
 struct canvas_memo {
-    far_ptr buffer;
-    int16_t height;
-    int16_t clip_min_x;
-    int16_t clip_min_y;
-    int16_t clip_max_x;
-    int16_t clip_max_y;
+    canvas_key key;
     bool drawable;
     canvas k;
 };
 
-canvas_memo memo{far_null, 0, 0, 0, 0, 0, false, {}};
+canvas_memo memo{{}, false, {}};
 
 // The lines are those of double_buffer_height that fit in the buffer's
 // segment.
 [[gnu::noinline]] void work_out_canvas() {
-    memo.buffer = double_buffer;
-    memo.height = double_buffer_height;
-    memo.clip_min_x = poly_clip_min_x;
-    memo.clip_min_y = poly_clip_min_y;
-    memo.clip_max_x = poly_clip_max_x;
-    memo.clip_max_y = poly_clip_max_y;
+    memo.key = key_of_globals();
     memo.drawable = false;
     canvas& k = memo.k;
     if (far_is_null(double_buffer) || !clip_columns(k)) {
@@ -87,20 +103,27 @@ canvas_memo memo{far_null, 0, 0, 0, 0, 0, false, {}};
     memo.drawable = k.pixels != nullptr;
 }
 
-// A far address as one word, to compare in one step.
-[[gnu::always_inline]] inline uint32_t far_word(far_ptr p) {
-    static_assert(sizeof(far_ptr) == sizeof(uint32_t));
-    uint32_t word;
-    std::memcpy(&word, &p, sizeof word);
-    return word;
+// Whether the globals are those the memo was worked out from.
+[[gnu::always_inline]] inline bool memo_current() {
+#if defined(__SSE2__)
+    __m128i key = _mm_cvtsi32_si128(static_cast<int>(far_word(double_buffer)));
+    key = _mm_insert_epi16(key, double_buffer_height, 2);
+    key = _mm_insert_epi16(key, poly_clip_min_x, 3);
+    key = _mm_insert_epi16(key, poly_clip_min_y, 4);
+    key = _mm_insert_epi16(key, poly_clip_max_x, 5);
+    key = _mm_insert_epi16(key, poly_clip_max_y, 6);
+    __m128i same =
+        _mm_cmpeq_epi8(key, _mm_load_si128(reinterpret_cast<const __m128i*>(memo.key.words)));
+    return _mm_movemask_epi8(same) == 0xffff;
+#else
+    return std::memcmp(key_of_globals().words, memo.key.words, sizeof memo.key.words) == 0;
+#endif
 }
 
 // The double buffer and the clip rectangle of this call; null when nothing
 // can be drawn.
 [[gnu::always_inline]] inline const canvas* find_canvas() {
-    if (!(far_word(double_buffer) == far_word(memo.buffer) && double_buffer_height == memo.height &&
-          poly_clip_min_x == memo.clip_min_x && poly_clip_min_y == memo.clip_min_y &&
-          poly_clip_max_x == memo.clip_max_x && poly_clip_max_y == memo.clip_max_y)) {
+    if (!memo_current()) {
         work_out_canvas();
     }
     return memo.drawable ? &memo.k : nullptr;
@@ -458,9 +481,6 @@ template <bool widening>
 
 AVX2_CLONES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
                                int16_t y3, int16_t color) {
-    if ((x1 == x2 && x2 == x3) || (y1 == y2 && y2 == y3)) {
-        return;
-    }
     // Points on one row come out in either order; the halves put their
     // corners in order themselves.
     if (y2 < y1) {
@@ -475,6 +495,10 @@ AVX2_CLONES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, i
         std::swap(x2, x3);
         std::swap(y2, y3);
     }
+    // Nothing to draw for points on one row or one column.
+    if (y1 == y3) {
+        return;
+    }
     const canvas* found = find_canvas();
     if (found == nullptr) {
         return;
@@ -484,10 +508,10 @@ AVX2_CLONES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, i
         return;
     }
     // All three x left of the rectangle, or all right of it: nothing to
-    // draw.
+    // draw either.
     int x_low = std::min<int>(std::min(x1, x2), x3);
     int x_high = std::max<int>(std::max(x1, x2), x3);
-    if (x_high < k.min_x || x_low > k.max_x) {
+    if (x_low == x_high || x_high < k.min_x || x_low > k.max_x) {
         return;
     }
     // The corner on the middle row opposite (x2, y2): the first point for a
