@@ -87,10 +87,31 @@ inline void store_moved(star* group, const four_stars& s, bool moved_sideways) {
     }
 }
 
+// The lanes of `bits` from a, the others from b.
+inline __m128 keep_lanes(int bits, __m128 a, __m128 b) {
+    __m128i lane = _mm_setr_epi32(1, 2, 4, 8);
+    __m128 m = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(bits), lane), lane));
+    return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b));
+}
+
+// Star k of the group, as place left it, into lane k of s. Each field is
+// read back as it was stored, so the loads take the values straight from
+// the stores; a row loaded whole would wait for them to reach the cache.
+inline void take_star(four_stars& s, int k, const star& fresh) {
+    const int bit = 1 << k;
+    s.x = keep_lanes(bit, _mm_set1_ps(fresh.x), s.x);
+    s.y = keep_lanes(bit, _mm_set1_ps(fresh.y), s.y);
+    s.z = keep_lanes(bit, _mm_set1_ps(fresh.z), s.z);
+    auto life = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(fresh.active)) |
+                                     static_cast<uint32_t>(static_cast<uint16_t>(fresh.age)) << 16);
+    s.active_age = _mm_castps_si128(
+        keep_lanes(bit, _mm_castsi128_ps(_mm_set1_epi32(life)), _mm_castsi128_ps(s.active_age)));
+}
+
 // Spawns the group's dead stars (active 0) by place(star&), in order, and
-// reloads s if there were any; bit k is set for star k spawned. Nothing
-// else in a frame draws random numbers, so spawning a group's stars before
-// moving them draws in the same order as star by star.
+// takes them into s; bit k is set for star k spawned. Nothing else in a
+// frame draws random numbers, so spawning a group's stars before moving
+// them draws in the same order as star by star.
 template <class place_new_star>
 inline int spawn_unborn(star* group, four_stars& s, place_new_star place) {
     // Active is the low half of lane k: bytes 4k and 4k + 1.
@@ -102,18 +123,11 @@ inline int spawn_unborn(star* group, four_stars& s, place_new_star place) {
     for (int k = 0; k < 4; ++k) {
         if ((zero_halves >> 4 * k & 1) != 0) {
             place(group[k]);
+            take_star(s, k, group[k]);
             unborn |= 1 << k;
         }
     }
-    s = load_stars(group);
     return unborn;
-}
-
-// The lanes of `bits` from a, the others from b.
-inline __m128 keep_lanes(int bits, __m128 a, __m128 b) {
-    __m128i lane = _mm_setr_epi32(1, 2, 4, 8);
-    __m128 m = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(bits), lane), lane));
-    return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b));
 }
 
 // A rectangle of screen positions, edges included, for tests on the
