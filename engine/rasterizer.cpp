@@ -82,7 +82,10 @@ struct canvas_memo {
     canvas k;
 };
 
-canvas_memo memo{{}, false, {}};
+// No rows and no columns: nothing passes for inside it.
+constexpr canvas empty_canvas{nullptr, 1, 1, 0, 0};
+
+canvas_memo memo{{}, false, empty_canvas};
 
 // The lines are those of double_buffer_height that fit in the buffer's
 // segment.
@@ -90,6 +93,7 @@ canvas_memo memo{{}, false, {}};
     memo.key = key_of_globals();
     memo.drawable = false;
     canvas& k = memo.k;
+    k = empty_canvas;
     if (far_is_null(double_buffer) || !clip_columns(k)) {
         return;
     }
@@ -120,13 +124,19 @@ canvas_memo memo{{}, false, {}};
 #endif
 }
 
-// The double buffer and the clip rectangle of this call; null when nothing
-// can be drawn.
-[[gnu::always_inline]] inline const canvas* find_canvas() {
+// The double buffer and the clip rectangle of this call, to be tested for
+// being drawable, or the empty canvas.
+[[gnu::always_inline]] inline const canvas& current_canvas() {
     if (!memo_current()) {
         work_out_canvas();
     }
-    return memo.drawable ? &memo.k : nullptr;
+    return memo.k;
+}
+
+// The same, null when nothing can be drawn.
+[[gnu::always_inline]] inline const canvas* find_canvas() {
+    const canvas& k = current_canvas();
+    return memo.drawable ? &k : nullptr;
 }
 
 // A value already scaled by 65536 to the nearest integer, ties to even, as
@@ -477,6 +487,44 @@ template <bool widening>
                        last, pattern);
 }
 
+// The corner on the middle row opposite (x2, y2) of points in order of
+// their rows, the first and the last on different rows: the long edge's x on
+// that row, the first point for a flat top, the last for a flat bottom. That
+// lies between x1 and x3, so it fits 16 bits. The whole quotient, truncated
+// toward zero as the double quotient was: that lies far nearer the exact one
+// than 1 / (y3 - y1), the least a quotient that is not whole lies from a
+// whole number, so it never rounded onto one.
+[[gnu::always_inline]] inline int middle_corner(int x1, int y1, int y2, int x3, int y3) {
+    return x1 + static_cast<int>(int64_t{y2 - y1} * (x3 - x1) / (y3 - y1));
+}
+
+// A triangle that the clip rectangle may cut, points in order of their rows,
+// the first and the last on different rows, x_low and x_high the least and
+// the greatest x, the canvas looked up. Row y2 is drawn by both halves. They
+// lie within the columns and rows of the triangle's points.
+AVX2_CLONES_OUT_OF_LINE void fill_triangle_clipped(int x1, int y1, int x2, int y2, int x3, int y3,
+                                                   int x_low, int x_high, uint8_t c) {
+    if (!memo.drawable) {
+        return;
+    }
+    const canvas& k = memo.k;
+    if (y3 < k.min_y || y1 > k.max_y) {
+        return;
+    }
+    // All three x left of the rectangle, or all right of it, or on one
+    // column: nothing to draw.
+    if (x_low == x_high || x_high < k.min_x || x_low > k.max_x) {
+        return;
+    }
+    int corner = middle_corner(x1, y1, y2, x3, y3);
+    if (y1 < y2) {
+        draw_half(k, flat_bottom(x1, y1, x2, corner, y2), c);
+    }
+    if (y2 < y3) {
+        draw_half(k, flat_top(x2, corner, y2, x3, y3), c);
+    }
+}
+
 }  // namespace
 
 AVX2_CLONES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
@@ -495,59 +543,32 @@ AVX2_CLONES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, i
         std::swap(x2, x3);
         std::swap(y2, y3);
     }
-    // Nothing to draw for points on one row or one column.
+    // Nothing to draw for points on one row.
     if (y1 == y3) {
         return;
     }
-    const canvas* found = find_canvas();
-    if (found == nullptr) {
-        return;
-    }
-    const canvas& k = *found;
-    if (y3 < k.min_y || y1 > k.max_y) {
-        return;
-    }
-    // All three x left of the rectangle, or all right of it: nothing to
-    // draw either.
+    const canvas& k = current_canvas();
+    // A triangle whose first row lies inside the clip rectangle and whose x
+    // values lie right of its left column and not right of its right one:
+    // the empty canvas has none. Points on one column draw nothing.
     int x_low = std::min<int>(std::min(x1, x2), x3);
     int x_high = std::max<int>(std::max(x1, x2), x3);
-    if (x_low == x_high || x_high < k.min_x || x_low > k.max_x) {
-        return;
-    }
-    // The corner on the middle row opposite (x2, y2): the first point for a
-    // flat top, the last for a flat bottom, else the long edge's x on that
-    // row. That lies between x1 and x3, so it fits 16 bits.
-    int corner = x1;
-    if (y1 != y2) {
-        corner = x3;
-        if (y2 != y3) {
-            // The whole quotient, truncated toward zero as the double
-            // quotient was: that lies far nearer the exact one than
-            // 1 / (y3 - y1), the least a quotient that is not whole lies
-            // from a whole number, so it never rounded onto one.
-            corner = x1 + static_cast<int>(int64_t{y2 - y1} * (x3 - x1) / (y3 - y1));
-        }
-    }
-    // Row y2 is drawn by both halves. They lie within the columns and rows of
-    // the triangle's points.
     uint8_t c = static_cast<uint8_t>(color);
-    if (x_low > k.min_x && x_high <= k.max_x && y1 >= k.min_y) {
-        int left = std::min<int>(x2, corner);
-        int right = std::max<int>(x2, corner);
-        uint64_t pattern = make_span_pattern(c).bytes8;
-        if (y1 < y2) {
-            draw_flat_bottom_inside(k, x1, y1, left, right, y2, pattern);
-        }
-        if (y2 < y3) {
-            draw_flat_top_inside(k, left, right, y2, x3, y3, pattern);
-        }
+    if (!(x_low > k.min_x && x_high <= k.max_x && x_low != x_high && y1 >= k.min_y)) {
+        fill_triangle_clipped(x1, y1, x2, y2, x3, y3, x_low, x_high, c);
         return;
     }
+    // Its x values lie in the 320 columns, so the product fits 32 bits. A
+    // first row below the rectangle leaves both halves without rows.
+    int corner = x1 + (y2 - y1) * (x3 - x1) / (y3 - y1);
+    int left = std::min<int>(x2, corner);
+    int right = std::max<int>(x2, corner);
+    uint64_t pattern = make_span_pattern(c).bytes8;
     if (y1 < y2) {
-        draw_half(k, flat_bottom(x1, y1, x2, corner, y2), c);
+        draw_flat_bottom_inside(k, x1, y1, left, right, y2, pattern);
     }
     if (y2 < y3) {
-        draw_half(k, flat_top(x2, corner, y2, x3, y3), c);
+        draw_flat_top_inside(k, left, right, y2, x3, y3, pattern);
     }
 }
 
