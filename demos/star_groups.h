@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -41,10 +42,23 @@ struct four_stars {
     __m128i active_age;
 };
 
+// The star a group short of four has in its other lanes: alive, so never
+// spawned, and well inside the picture, so its arithmetic stays quick; it
+// is neither plotted nor stored.
+inline __m128 filler_row() {
+    return _mm_castsi128_ps(_mm_setr_epi32(std::bit_cast<int32_t>(0.5f),
+                                           std::bit_cast<int32_t>(0.5f),
+                                           std::bit_cast<int32_t>(10.0f), 1));
+}
+
 // Loading and storing move only bits, so every float (NaN payloads too)
-// comes back as it was.
-inline four_stars load_stars(const star* group) {
-    auto row = [group](int k) {
+// comes back as it was. Bit k of `rows` is set when group[k] is a star of
+// the table; only those rows are read and written.
+inline four_stars load_stars(const star* group, int rows) {
+    auto row = [group, rows](int k) {
+        if ((rows >> k & 1) == 0) {
+            return filler_row();
+        }
         return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(group + k)));
     };
     __m128 r0 = row(0);
@@ -55,35 +69,48 @@ inline four_stars load_stars(const star* group) {
     return {r0, r1, r2, _mm_castps_si128(r3)};
 }
 
-inline void store_stars(star* group, const four_stars& s) {
+inline void store_stars(star* group, const four_stars& s, int rows) {
     __m128 r0 = s.x;
     __m128 r1 = s.y;
     __m128 r2 = s.z;
     __m128 r3 = _mm_castsi128_ps(s.active_age);
     _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(group + 0), _mm_castps_si128(r0));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(group + 1), _mm_castps_si128(r1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(group + 2), _mm_castps_si128(r2));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(group + 3), _mm_castps_si128(r3));
+    auto store_row = [group, rows](int k, __m128 r) {
+        if ((rows >> k & 1) != 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(group + k), _mm_castps_si128(r));
+        }
+    };
+    store_row(0, r0);
+    store_row(1, r1);
+    store_row(2, r2);
+    store_row(3, r3);
 }
 
 // store_stars for stars whose x and y are still those in the table: z and
 // the active and age lane are side by side, 8 bytes a star.
-inline void store_depth_and_life(star* group, __m128 z, __m128i active_age) {
+inline void store_depth_and_life(star* group, __m128 z, __m128i active_age, int rows) {
     __m128 life = _mm_castsi128_ps(active_age);
     __m128 first = _mm_unpacklo_ps(z, life);
     __m128 second = _mm_unpackhi_ps(z, life);
-    _mm_storel_pi(reinterpret_cast<__m64*>(&group[0].z), first);
-    _mm_storeh_pi(reinterpret_cast<__m64*>(&group[1].z), first);
-    _mm_storel_pi(reinterpret_cast<__m64*>(&group[2].z), second);
-    _mm_storeh_pi(reinterpret_cast<__m64*>(&group[3].z), second);
+    if ((rows & 1) != 0) {
+        _mm_storel_pi(reinterpret_cast<__m64*>(&group[0].z), first);
+    }
+    if ((rows & 2) != 0) {
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&group[1].z), first);
+    }
+    if ((rows & 4) != 0) {
+        _mm_storel_pi(reinterpret_cast<__m64*>(&group[2].z), second);
+    }
+    if ((rows & 8) != 0) {
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&group[3].z), second);
+    }
 }
 
-inline void store_moved(star* group, const four_stars& s, bool moved_sideways) {
+inline void store_moved(star* group, const four_stars& s, bool moved_sideways, int rows) {
     if (moved_sideways) {
-        store_stars(group, s);
+        store_stars(group, s, rows);
     } else {
-        store_depth_and_life(group, s.z, s.active_age);
+        store_depth_and_life(group, s.z, s.active_age, rows);
     }
 }
 
@@ -223,21 +250,18 @@ inline void plot_stars(const plot_target& target, __m128i positions, const colou
 
 // Runs move(group, lanes) over the star table four stars at a time, in
 // order; bit k of lanes is set when star k of the group is one of the
-// table's. A last group short of four is moved in a copy padded with stars
-// that are alive and are neither spawned nor plotted.
+// table's. A last group short of four is moved in place, its other lanes
+// filled by filler_row; nothing is copied, so the table's rows are read
+// and written as whole rows as the other groups' are.
 template <class move_four>
 STAR_GROUP_INLINE inline void for_each_four_stars(move_four move) {
-    int first = 0;
-    for (; first + 4 <= star_count; first += 4) {
+    constexpr int whole = star_count / 4 * 4;
+    for (int first = 0; first < whole; first += 4) {
         move(&stars[first], 0xf);
     }
-    int rest = star_count - first;
-    if (rest > 0) {
-        constexpr star filler{0.5f, 0.5f, 10.0f, 1, 0};
-        star padded[4] = {filler, filler, filler, filler};
-        std::copy_n(&stars[first], rest, padded);
-        move(padded, (1 << rest) - 1);
-        std::copy_n(padded, rest, &stars[first]);
+    constexpr int rest = star_count - whole;
+    if constexpr (rest > 0) {
+        move(&stars[whole], (1 << rest) - 1);
     }
 }
 

@@ -44,7 +44,7 @@ AVX2_CLONES void move_stars() {
     const plot_target target = frame_plot_target();
     const window rect = make_window(rect_min_x, rect_max_x, rect_min_y, rect_max_y);
     for_each_four_stars([&](star* group, int lanes) STAR_GROUP_INLINE {
-        four_stars s = load_stars(group);
+        four_stars s = load_stars(group, lanes);
         int unborn = spawn_unborn(group, s, place_new_star);
         sum4 z = quick_sum4(s.z, depth_step);
         sum4 x = quick_drift4(s.x, drift_step_x);
@@ -62,7 +62,7 @@ AVX2_CLONES void move_stars() {
         __m128i positions = project4(x.value, y.value, z.value);
         __m128 near = _mm_cmplt_ps(z.value, _mm_set1_ps(nearest_depth));
         __m128i active_age = next_active_age(s.active_age, within(positions, rect), near);
-        store_moved(group, {x.value, y.value, z.value, active_age}, moved_sideways);
+        store_moved(group, {x.value, y.value, z.value, active_age}, moved_sideways, lanes);
         plot_stars(target, positions, fading_colours(active_age), lanes, group, fading_star_color);
     });
 }

@@ -56,7 +56,7 @@ AVX2_CLONES void move_orbit_stars() {
     const window rect = make_window(rect_min_x, rect_max_x, rect_min_y, rect_max_y);
     const __m128i oldest = lanes_of(age_limit);
     for_each_four_stars([&](star* group, int lanes) STAR_GROUP_INLINE {
-        four_stars s = load_stars(group);
+        four_stars s = load_stars(group, lanes);
         int unborn = spawn_unborn(group, s, place_new_star);
         sum4 z = quick_sum4(s.z, depth_step);
         sum4 x = quick_drift4(s.x, drift_step_x);  // y never drifts
@@ -76,7 +76,7 @@ AVX2_CLONES void move_orbit_stars() {
         __m128i too_old = _mm_cmpgt_epi32(_mm_srai_epi32(s.active_age, 16), oldest);
         __m128 dies = _mm_or_ps(out_of_depth, _mm_castsi128_ps(too_old));
         __m128i active_age = next_active_age(s.active_age, within(positions, rect), dies);
-        store_moved(group, {x.value, s.y, z.value, active_age}, moved_sideways);
+        store_moved(group, {x.value, s.y, z.value, active_age}, moved_sideways, lanes);
         if (receding) {
             plot_stars(target, positions, rising_colours(active_age), lanes, group,
                        rising_star_color);
