@@ -556,8 +556,14 @@ AVX2_CLONES_OUT_OF_LINE void fill_triangle_clipped(int x1, int y1, int x2, int y
 
 }  // namespace
 
-AVX2_CLONES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
-                               int16_t y3, int16_t color) {
+AVX2_CLONES void fill_triangle(int16_t x1_in, int16_t y1_in, int16_t x2_in, int16_t y2_in,
+                               int16_t x3_in, int16_t y3_in, int16_t color) {
+    int x1 = x1_in;
+    int y1 = y1_in;
+    int x2 = x2_in;
+    int y2 = y2_in;
+    int x3 = x3_in;
+    int y3 = y3_in;
     // Points on one row come out in either order; the halves put their
     // corners in order themselves.
     if (y2 < y1) {
@@ -580,8 +586,8 @@ AVX2_CLONES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, i
     // A triangle whose first row lies inside the clip rectangle and whose x
     // values lie right of its left column and not right of its right one:
     // the empty canvas has none. Points on one column draw nothing.
-    int x_low = std::min<int>(std::min(x1, x2), x3);
-    int x_high = std::max<int>(std::max(x1, x2), x3);
+    int x_low = std::min(std::min(x1, x2), x3);
+    int x_high = std::max(std::max(x1, x2), x3);
     uint8_t c = static_cast<uint8_t>(color);
     if (!(x_low > k.min_x && x_high <= k.max_x && x_low != x_high && y1 >= k.min_y)) {
         fill_triangle_clipped(x1, y1, x2, y2, x3, y3, x_low, x_high, c);
@@ -590,8 +596,8 @@ AVX2_CLONES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, i
     // Its x values lie in the 320 columns, so the product fits 32 bits. A
     // first row below the rectangle leaves both halves without rows.
     int corner = x1 + (y2 - y1) * (x3 - x1) / (y3 - y1);
-    int left = std::min<int>(x2, corner);
-    int right = std::max<int>(x2, corner);
+    int left = std::min(x2, corner);
+    int right = std::max(x2, corner);
     uint64_t pattern = make_span_pattern(c).bytes8;
     if (y1 < y2) {
         draw_flat_bottom_inside(k, x1, y1, left, right, y2, pattern);
