@@ -433,17 +433,12 @@ AVX2_CLONES_OUT_OF_LINE void narrowing_rows(uint8_t* left, int width, int32_t st
                                                            last, pattern);
 }
 
-// An inside half's rows, `last` the class of the last row or below 0 when
-// it is to be worked out.
+// An inside half's rows, `last` the class of the last row.
 template <bool widening>
 [[gnu::always_inline]] inline void inside_rows(uint8_t* left, int width, int32_t step_left,
                                                int32_t step_right, int rows, int last,
                                                uint64_t pattern) {
     using namespace fixed_rows_detail;
-    if (last < 0) {
-        last = class_of(int64_t{width} * unit + unit / 2 +
-                        (rows - 1) * (int64_t{step_right} - step_left));
-    }
     int first = class_of_width(width);
     if (first >= long_class || last >= long_class) {
         if constexpr (widening) {
@@ -457,34 +452,68 @@ template <bool widening>
                                                last, pattern);
 }
 
-// The last row of an inside half that the bottom of the clip rectangle does
-// not cut is, to within a hundredth of a pixel, its exact last row, whose
-// ends are whole x values apart plus half a pixel.
-[[gnu::always_inline]] inline void draw_flat_bottom_inside(const canvas& k, int x_top, int y_top,
-                                                           int x_left, int x_right, int y_bottom,
-                                                           uint64_t pattern) {
-    int rows = std::min(y_bottom, k.max_y) - y_top;
+// An inside half from row y_top to y_bottom, its left edge from x start_left
+// to end_left, its right one from start_right to end_right, that the bottom
+// of the clip rectangle cuts: the class of its last row is worked out from
+// the steps, out of line.
+template <bool widening>
+[[gnu::always_inline]] inline void inside_half_cut(const canvas& k, int start_left, int start_right,
+                                                   int y_top, int end_left, int end_right,
+                                                   int y_bottom, uint64_t pattern) {
+    using namespace fixed_rows_detail;
+    int rows = k.max_y - y_top;
     if (rows <= 0) {
         return;
     }
     float h = scaled_height(y_top, y_bottom);
-    int last = y_bottom <= k.max_y ? fixed_rows_detail::class_of_width(x_right - x_left) : -1;
+    int32_t step_left = fixed_step(start_left, end_left, h);
+    int32_t step_right = fixed_step(start_right, end_right, h);
+    int width = start_right - start_left;
+    int last =
+        class_of(int64_t{width} * unit + unit / 2 + rows * (int64_t{step_right} - step_left));
+    fill_inside_rows<widening, long_class>(k.pixels + y_top * row_bytes + start_left, width,
+                                           step_left, step_right, rows + 1, class_of_width(width),
+                                           last, pattern);
+}
+
+AVX2_CLONES_OUT_OF_LINE void flat_bottom_cut(const canvas& k, int x_top, int y_top, int x_left,
+                                             int x_right, int y_bottom, uint64_t pattern) {
+    inside_half_cut<true>(k, x_top, x_top, y_top, x_left, x_right, y_bottom, pattern);
+}
+
+AVX2_CLONES_OUT_OF_LINE void flat_top_cut(const canvas& k, int x_left, int x_right, int y_top,
+                                          int x_bottom, int y_bottom, uint64_t pattern) {
+    inside_half_cut<false>(k, x_left, x_right, y_top, x_bottom, x_bottom, y_bottom, pattern);
+}
+
+// The last row of an inside half that the bottom of the clip rectangle does
+// not cut is, to within a hundredth of a pixel, its exact last row, whose
+// ends are whole x values apart plus half a pixel. The half has rows: y_top
+// lies above y_bottom.
+[[gnu::always_inline]] inline void draw_flat_bottom_inside(const canvas& k, int x_top, int y_top,
+                                                           int x_left, int x_right, int y_bottom,
+                                                           uint64_t pattern) {
+    if (y_bottom > k.max_y) {
+        flat_bottom_cut(k, x_top, y_top, x_left, x_right, y_bottom, pattern);
+        return;
+    }
+    float h = scaled_height(y_top, y_bottom);
     inside_rows<true>(k.pixels + y_top * row_bytes + x_top, 0, fixed_step(x_top, x_left, h),
-                      fixed_step(x_top, x_right, h), rows + 1, last, pattern);
+                      fixed_step(x_top, x_right, h), y_bottom - y_top + 1,
+                      fixed_rows_detail::class_of_width(x_right - x_left), pattern);
 }
 
 [[gnu::always_inline]] inline void draw_flat_top_inside(const canvas& k, int x_left, int x_right,
                                                         int y_top, int x_bottom, int y_bottom,
                                                         uint64_t pattern) {
-    int rows = std::min(y_bottom, k.max_y) - y_top;
-    if (rows <= 0) {
+    if (y_bottom > k.max_y) {
+        flat_top_cut(k, x_left, x_right, y_top, x_bottom, y_bottom, pattern);
         return;
     }
     float h = scaled_height(y_top, y_bottom);
-    int last = y_bottom <= k.max_y ? 0 : -1;
     inside_rows<false>(k.pixels + y_top * row_bytes + x_left, x_right - x_left,
-                       fixed_step(x_left, x_bottom, h), fixed_step(x_right, x_bottom, h), rows + 1,
-                       last, pattern);
+                       fixed_step(x_left, x_bottom, h), fixed_step(x_right, x_bottom, h),
+                       y_bottom - y_top + 1, 0, pattern);
 }
 
 // The corner on the middle row opposite (x2, y2) of points in order of
@@ -527,8 +556,14 @@ AVX2_CLONES_OUT_OF_LINE void fill_triangle_clipped(int x1, int y1, int x2, int y
 
 }  // namespace
 
-AVX2_CLONES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
-                               int16_t y3, int16_t color) {
+AVX2_CLONES void fill_triangle(int16_t x1_in, int16_t y1_in, int16_t x2_in, int16_t y2_in,
+                               int16_t x3_in, int16_t y3_in, int16_t color) {
+    int x1 = x1_in;
+    int y1 = y1_in;
+    int x2 = x2_in;
+    int y2 = y2_in;
+    int x3 = x3_in;
+    int y3 = y3_in;
     // Points on one row come out in either order; the halves put their
     // corners in order themselves.
     if (y2 < y1) {
@@ -551,8 +586,8 @@ AVX2_CLONES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, i
     // A triangle whose first row lies inside the clip rectangle and whose x
     // values lie right of its left column and not right of its right one:
     // the empty canvas has none. Points on one column draw nothing.
-    int x_low = std::min<int>(std::min(x1, x2), x3);
-    int x_high = std::max<int>(std::max(x1, x2), x3);
+    int x_low = std::min(std::min(x1, x2), x3);
+    int x_high = std::max(std::max(x1, x2), x3);
     uint8_t c = static_cast<uint8_t>(color);
     if (!(x_low > k.min_x && x_high <= k.max_x && x_low != x_high && y1 >= k.min_y)) {
         fill_triangle_clipped(x1, y1, x2, y2, x3, y3, x_low, x_high, c);
@@ -561,8 +596,8 @@ AVX2_CLONES void fill_triangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, i
     // Its x values lie in the 320 columns, so the product fits 32 bits. A
     // first row below the rectangle leaves both halves without rows.
     int corner = x1 + (y2 - y1) * (x3 - x1) / (y3 - y1);
-    int left = std::min<int>(x2, corner);
-    int right = std::max<int>(x2, corner);
+    int left = std::min(x2, corner);
+    int right = std::max(x2, corner);
     uint64_t pattern = make_span_pattern(c).bytes8;
     if (y1 < y2) {
         draw_flat_bottom_inside(k, x1, y1, left, right, y2, pattern);
