@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -167,6 +168,29 @@ TEST_F(render_list_test, sorting_puts_the_farthest_first_and_moves_only_pointers
     EXPECT_EQ(compare_facet_depth(&b, &a), -1);
     EXPECT_EQ(compare_facet_depth(&a, &b), 1);
     EXPECT_EQ(compare_facet_depth(&a, &a), 0);
+}
+
+// The sign of every comparison is the branching one: -1 when a is the
+// deeper, 1 when b is, 0 for equal keys, over the whole int16 range.
+TEST(compare_facet_depth_test, gives_minus_1_0_or_1_as_the_branching_comparison) {
+    auto reference = [](int16_t a, int16_t b) { return a > b ? -1 : a < b ? 1 : 0; };
+    std::vector<int16_t> keys = {INT16_MIN, INT16_MIN + 1, -2,       -1, 0, 1,
+                                 2,         INT16_MAX - 1, INT16_MAX};
+    std::mt19937 random(7);
+    for (int i = 0; i < 200; ++i) {
+        keys.push_back(static_cast<int16_t>(random()));
+    }
+    facet fa{};
+    facet fb{};
+    const facet* pa = &fa;
+    const facet* pb = &fb;
+    for (int16_t a : keys) {
+        for (int16_t b : keys) {
+            fa.depth_key = a;
+            fb.depth_key = b;
+            ASSERT_EQ(compare_facet_depth(&pa, &pb), reference(a, b)) << a << " " << b;
+        }
+    }
 }
 
 TEST_F(render_list_test, the_nearer_facet_is_drawn_last) {
