@@ -454,14 +454,14 @@ template <bool widening>
 
 // An inside half from row y_top to y_bottom, its left edge from x start_left
 // to end_left, its right one from start_right to end_right, that the bottom
-// of the clip rectangle cuts: the class of its last row is worked out from
-// the steps, out of line.
+// of the clip rectangle may cut: the class of its last row is worked out
+// from the steps.
 template <bool widening>
 [[gnu::always_inline]] inline void inside_half_cut(const canvas& k, int start_left, int start_right,
                                                    int y_top, int end_left, int end_right,
                                                    int y_bottom, uint64_t pattern) {
     using namespace fixed_rows_detail;
-    int rows = k.max_y - y_top;
+    int rows = std::min(y_bottom, k.max_y) - y_top;
     if (rows <= 0) {
         return;
     }
@@ -476,27 +476,24 @@ template <bool widening>
                                            last, pattern);
 }
 
-AVX2_CLONES_OUT_OF_LINE void flat_bottom_cut(const canvas& k, int x_top, int y_top, int x_left,
-                                             int x_right, int y_bottom, uint64_t pattern) {
-    inside_half_cut<true>(k, x_top, x_top, y_top, x_left, x_right, y_bottom, pattern);
+// The halves of an inside triangle whose last row lies below the clip
+// rectangle, out of line; the arguments are those of the halves below.
+AVX2_CLONES_OUT_OF_LINE void fill_inside_cut(const canvas& k, int x1, int y1, int left, int right,
+                                             int y2, int x3, int y3, uint64_t pattern) {
+    if (y1 < y2) {
+        inside_half_cut<true>(k, x1, x1, y1, left, right, y2, pattern);
+    }
+    if (y2 < y3) {
+        inside_half_cut<false>(k, left, right, y2, x3, x3, y3, pattern);
+    }
 }
 
-AVX2_CLONES_OUT_OF_LINE void flat_top_cut(const canvas& k, int x_left, int x_right, int y_top,
-                                          int x_bottom, int y_bottom, uint64_t pattern) {
-    inside_half_cut<false>(k, x_left, x_right, y_top, x_bottom, x_bottom, y_bottom, pattern);
-}
-
-// The last row of an inside half that the bottom of the clip rectangle does
-// not cut is, to within a hundredth of a pixel, its exact last row, whose
-// ends are whole x values apart plus half a pixel. The half has rows: y_top
-// lies above y_bottom.
+// An inside half that the bottom of the clip rectangle does not cut, y_top
+// above y_bottom. Its last row is, to within a hundredth of a pixel, its
+// exact last row, whose ends are whole x values apart plus half a pixel.
 [[gnu::always_inline]] inline void draw_flat_bottom_inside(const canvas& k, int x_top, int y_top,
                                                            int x_left, int x_right, int y_bottom,
                                                            uint64_t pattern) {
-    if (y_bottom > k.max_y) {
-        flat_bottom_cut(k, x_top, y_top, x_left, x_right, y_bottom, pattern);
-        return;
-    }
     float h = scaled_height(y_top, y_bottom);
     inside_rows<true>(k.pixels + y_top * row_bytes + x_top, 0, fixed_step(x_top, x_left, h),
                       fixed_step(x_top, x_right, h), y_bottom - y_top + 1,
@@ -506,10 +503,6 @@ AVX2_CLONES_OUT_OF_LINE void flat_top_cut(const canvas& k, int x_left, int x_rig
 [[gnu::always_inline]] inline void draw_flat_top_inside(const canvas& k, int x_left, int x_right,
                                                         int y_top, int x_bottom, int y_bottom,
                                                         uint64_t pattern) {
-    if (y_bottom > k.max_y) {
-        flat_top_cut(k, x_left, x_right, y_top, x_bottom, y_bottom, pattern);
-        return;
-    }
     float h = scaled_height(y_top, y_bottom);
     inside_rows<false>(k.pixels + y_top * row_bytes + x_left, x_right - x_left,
                        fixed_step(x_left, x_bottom, h), fixed_step(x_right, x_bottom, h),
@@ -593,12 +586,17 @@ AVX2_CLONES void fill_triangle(int16_t x1_in, int16_t y1_in, int16_t x2_in, int1
         fill_triangle_clipped(x1, y1, x2, y2, x3, y3, x_low, x_high, c);
         return;
     }
-    // Its x values lie in the 320 columns, so the product fits 32 bits. A
-    // first row below the rectangle leaves both halves without rows.
+    // Its x values lie in the 320 columns, so the product fits 32 bits. One
+    // whose last row lies below the rectangle, its first row too maybe, has
+    // its halves' rows counted out of line; the common one has every row.
     int corner = x1 + (y2 - y1) * (x3 - x1) / (y3 - y1);
     int left = std::min(x2, corner);
     int right = std::max(x2, corner);
     uint64_t pattern = make_span_pattern(c).bytes8;
+    if (y3 > k.max_y) {
+        fill_inside_cut(k, x1, y1, left, right, y2, x3, y3, pattern);
+        return;
+    }
     if (y1 < y2) {
         draw_flat_bottom_inside(k, x1, y1, left, right, y2, pattern);
     }
