@@ -600,6 +600,17 @@ class field_source {
 
     uint32_t seed() { return static_cast<uint32_t>(random_()); }
 
+    // A table, the controls' drift, the camera's x and heading: what both
+    // fields read. Returns the random seed to start the frames from.
+    uint32_t set_up_frames(star (&table)[star_count]) {
+        fill(table);
+        drift_x = drift();
+        drift_y = drift();
+        view_point.x = camera_x();
+        view_angle_y = heading();
+        return seed();
+    }
+
   private:
     float uniform(float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(random_);
@@ -689,12 +700,7 @@ TEST_F(star_frames_test, a_frame_leaves_the_bits_of_the_star_by_star_frame) {
         SCOPED_TRACE(field.name);
         for (int n = 0; n < 3000; ++n) {
             star table[star_count];
-            source.fill(table);
-            drift_x = source.drift();
-            drift_y = source.drift();
-            view_point.x = source.camera_x();
-            view_angle_y = source.heading();
-            uint32_t seed = source.seed();
+            uint32_t seed = source.set_up_frames(table);
             bool no_buffer = n % 11 == 0;
             far_ptr picture = no_buffer ? far_null : buffer_;
             int16_t height = n % 7 == 0 ? heights[n / 7 % std::size(heights)] : 200;
@@ -715,12 +721,7 @@ TEST_F(star_frames_test, a_frame_on_the_screen_leaves_the_bits_of_the_star_by_st
         SCOPED_TRACE(field.name);
         for (int n = 0; n < 40; ++n) {
             star table[star_count];
-            source.fill(table);
-            drift_x = source.drift();
-            drift_y = source.drift();
-            view_point.x = source.camera_x();
-            view_angle_y = source.heading();
-            uint32_t seed = source.seed();
+            uint32_t seed = source.set_up_frames(table);
             const far_ptr screen{0xa000, 0};
             frames_result by_star = run(field.by_star, table, seed, screen, 200, 3);
             frames_result by_field = run(field.by_field, table, seed, screen, 200, 3);
