@@ -433,13 +433,13 @@ AVX2_CLONES_OUT_OF_LINE void narrowing_rows(uint8_t* left, int width, int32_t st
                                                            last, pattern);
 }
 
-// An inside half's rows, `last` the class of the last row.
+// An inside half's rows, `first` and `last` the classes of its first and
+// its last row.
 template <bool widening>
 [[gnu::always_inline]] inline void inside_rows(uint8_t* left, int width, int32_t step_left,
-                                               int32_t step_right, int rows, int last,
+                                               int32_t step_right, int rows, int first, int last,
                                                uint64_t pattern) {
     using namespace fixed_rows_detail;
-    int first = class_of_width(width);
     if (first >= long_class || last >= long_class) {
         if constexpr (widening) {
             widening_rows(left, width, step_left, step_right, rows, last, pattern);
@@ -490,23 +490,24 @@ AVX2_CLONES_OUT_OF_LINE void fill_inside_cut(const canvas& k, int x1, int y1, in
 
 // An inside half that the bottom of the clip rectangle does not cut, y_top
 // above y_bottom. Its last row is, to within a hundredth of a pixel, its
-// exact last row, whose ends are whole x values apart plus half a pixel.
+// exact last row, whose ends are whole x values apart plus half a pixel:
+// that row's class is `middle`, the class of the corners' row, which both
+// halves share.
 [[gnu::always_inline]] inline void draw_flat_bottom_inside(const canvas& k, int x_top, int y_top,
                                                            int x_left, int x_right, int y_bottom,
-                                                           uint64_t pattern) {
+                                                           int middle, uint64_t pattern) {
     float h = scaled_height(y_top, y_bottom);
     inside_rows<true>(k.pixels + y_top * row_bytes + x_top, 0, fixed_step(x_top, x_left, h),
-                      fixed_step(x_top, x_right, h), y_bottom - y_top + 1,
-                      fixed_rows_detail::class_of_width(x_right - x_left), pattern);
+                      fixed_step(x_top, x_right, h), y_bottom - y_top + 1, 0, middle, pattern);
 }
 
 [[gnu::always_inline]] inline void draw_flat_top_inside(const canvas& k, int x_left, int x_right,
                                                         int y_top, int x_bottom, int y_bottom,
-                                                        uint64_t pattern) {
+                                                        int middle, uint64_t pattern) {
     float h = scaled_height(y_top, y_bottom);
     inside_rows<false>(k.pixels + y_top * row_bytes + x_left, x_right - x_left,
                        fixed_step(x_left, x_bottom, h), fixed_step(x_right, x_bottom, h),
-                       y_bottom - y_top + 1, 0, pattern);
+                       y_bottom - y_top + 1, middle, 0, pattern);
 }
 
 // The corner on the middle row opposite (x2, y2) of points in order of
@@ -597,11 +598,12 @@ AVX2_CLONES void fill_triangle(int16_t x1_in, int16_t y1_in, int16_t x2_in, int1
         fill_inside_cut(k, x1, y1, left, right, y2, x3, y3, pattern);
         return;
     }
+    int middle = fixed_rows_detail::class_of_width(right - left);
     if (y1 < y2) {
-        draw_flat_bottom_inside(k, x1, y1, left, right, y2, pattern);
+        draw_flat_bottom_inside(k, x1, y1, left, right, y2, middle, pattern);
     }
     if (y2 < y3) {
-        draw_flat_top_inside(k, left, right, y2, x3, y3, pattern);
+        draw_flat_top_inside(k, left, right, y2, x3, y3, middle, pattern);
     }
 }
 
