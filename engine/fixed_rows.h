@@ -41,9 +41,10 @@ constexpr int long_class = 6;
 }
 
 // The class of a row whose edges are a whole `width` and half a pixel
-// apart.
+// apart. As 31 less the leading zeros, GCC keeps the bit scan's result as
+// it is instead of a second, flipped copy for the class tests.
 [[gnu::always_inline]] inline int class_of_width(int width) {
-    return __builtin_clz(static_cast<unsigned>(width + 1) | 1) ^ 31;
+    return 31 - __builtin_clz(static_cast<unsigned>(width + 1) | 1);
 }
 
 // The distance from which a row is in class c + 1.
