@@ -40,11 +40,12 @@ constexpr int long_class = 6;
     return __builtin_clzll(whole) ^ 63;
 }
 
-// The class of a row whose edges are a whole `width` and half a pixel
-// apart. As 31 less the leading zeros, GCC keeps the bit scan's result as
-// it is instead of a second, flipped copy for the class tests.
+// The class of a row whose edges are a whole `width` (at least 0) and half
+// a pixel apart; the bit scan is given width + 1, never 0. As 31 less the
+// leading zeros, GCC keeps the bit scan's result as it is instead of a
+// second, flipped copy for the class tests.
 [[gnu::always_inline]] inline int class_of_width(int width) {
-    return 31 - __builtin_clz(static_cast<unsigned>(width + 1) | 1);
+    return 31 - __builtin_clz(static_cast<unsigned>(width + 1));
 }
 
 // The distance from which a row is in class c + 1.
