@@ -108,7 +108,7 @@ void depth_sort_facets() {
 int compare_facet_depth(const void* a, const void* b) {
     const facet* fa = *static_cast<const facet* const*>(a);
     const facet* fb = *static_cast<const facet* const*>(b);
-    // Nearer first: -1 when a is the deeper, 1 when b is. Worked out without
+    // Farther first: -1 when a is the deeper, 1 when b is. Worked out without
     // branches, which the order of the depths would make hard to foresee.
     return static_cast<int>(fa->depth_key < fb->depth_key) -
            static_cast<int>(fa->depth_key > fb->depth_key);
