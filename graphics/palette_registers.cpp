@@ -1,13 +1,9 @@
 #include "graphics/palette_registers.h"
 
+#include "platform/pc_map.h"
 #include "platform/ports.h"
 
 namespace {
-
-constexpr uint16_t dac_pixel_mask = 0x3c6;
-constexpr uint16_t dac_read_index = 0x3c7;
-constexpr uint16_t dac_write_index = 0x3c8;
-constexpr uint16_t dac_data = 0x3c9;
 
 // Register numbers are 0 to 255; a wider index is taken by its low byte, as
 // an 8-bit port write would.
@@ -24,26 +20,26 @@ bool in_record(int32_t i) {
 }  // namespace
 
 void set_color(int16_t index, const rgb_color* color) {
-    outp(dac_write_index, register_number(index));
-    outp(dac_data, color->red);
-    outp(dac_data, color->green);
-    outp(dac_data, color->blue);
+    outp(dac_write_index_port, register_number(index));
+    outp(dac_data_port, color->red);
+    outp(dac_data_port, color->green);
+    outp(dac_data_port, color->blue);
 }
 
 void get_color(int16_t index, rgb_color* color) {
-    outp(dac_read_index, register_number(index));
-    color->red = inp(dac_data);
-    color->green = inp(dac_data);
-    color->blue = inp(dac_data);
+    outp(dac_read_index_port, register_number(index));
+    color->red = inp(dac_data_port);
+    color->green = inp(dac_data_port);
+    color->blue = inp(dac_data_port);
 }
 
 void set_color_masked(int16_t index, const rgb_color* color) {
-    outp(dac_pixel_mask, 0xff);
+    outp(dac_pixel_mask_port, 0xff);
     set_color(index, color);
 }
 
 void get_color_masked(int16_t index, rgb_color* color) {
-    outp(dac_pixel_mask, 0xff);
+    outp(dac_pixel_mask_port, 0xff);
     get_color(index, color);
 }
 

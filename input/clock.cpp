@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "platform/memory.h"
+#include "platform/pc_map.h"
 #include "platform/ports.h"
 
 namespace {
 
 constexpr far_ptr bios_tick_counter{0x0040, 0x006c};
-constexpr uint16_t timer_control = 0x43;
 // Counter 0, low byte then high byte, mode 2 (rate generator), binary.
 constexpr uint8_t counter_0_rate_generator = 0x3c;
 
@@ -43,7 +43,7 @@ void wait_ticks_short(int16_t n) {
 }
 
 void program_timer(uint16_t port, uint16_t count) {
-    outp(timer_control, counter_0_rate_generator);
+    outp(timer_control_port, counter_0_rate_generator);
     outp(port, static_cast<uint8_t>(count & 0xff));
     outp(port, static_cast<uint8_t>(count >> 8));
 }

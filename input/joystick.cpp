@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/interrupts.h"
+#include "platform/pc_map.h"
 #include "platform/ports.h"
 
 joystick_limits joystick_1;
@@ -11,13 +12,9 @@ joystick_limits joystick_2;
 
 namespace {
 
-constexpr uint16_t game_port = 0x201;
-constexpr uint8_t system_services = 0x15;
-constexpr uint16_t joystick_service = 0x8400;
+constexpr uint16_t joystick_service = joystick_function << 8;  // AH 84h
 constexpr uint16_t read_switches = 0;
 constexpr uint16_t read_positions = 1;
-constexpr uint8_t dos_services = 0x21;
-constexpr uint8_t dos_input_without_echo = 0x08;
 constexpr uint32_t most_reads = 65536;
 constexpr uint16_t start_min = 10000;
 
@@ -25,7 +22,7 @@ void wait_console_key() {
     std::fflush(stdout);
     cpu_regs regs;
     regs.ax = make_word(dos_input_without_echo, 0);
-    int86(dos_services, &regs, &regs);
+    int86(dos_vector, &regs, &regs);
 }
 
 void start_limits(joystick_limits& limits) {
@@ -60,7 +57,7 @@ uint16_t joystick_bios_axis(uint8_t axis_code) {
     cpu_regs regs;
     regs.ax = joystick_service;
     regs.dx = read_positions;
-    int86(system_services, &regs, &regs);
+    int86(system_vector, &regs, &regs);
     switch (axis_code) {
         case joystick_1_x:
             return regs.ax;
@@ -79,7 +76,7 @@ uint16_t joystick_bios_buttons(uint8_t mask) {
     cpu_regs regs;
     regs.ax = joystick_service;
     regs.dx = read_switches;
-    int86(system_services, &regs, &regs);
+    int86(system_vector, &regs, &regs);
     return static_cast<uint16_t>(~low_byte(regs.ax) & mask);
 }
 

@@ -1,6 +1,7 @@
 #include "input/keyboard.h"
 
 #include "platform/interrupts.h"
+#include "platform/pc_map.h"
 #include "platform/ports.h"
 
 int16_t key_table[key_table_size];
@@ -9,19 +10,10 @@ far_ptr old_key_vector = far_null;
 
 namespace {
 
-constexpr uint8_t keyboard_vector = 0x09;
-constexpr uint8_t dos_service = 0x21;
-constexpr uint8_t dos_set_vector = 0x25;
-constexpr uint8_t dos_get_vector = 0x35;
-constexpr uint8_t bios_keyboard_service = 0x16;
 constexpr uint8_t bios_read_key = 0x00;
 constexpr uint8_t bios_key_waiting = 0x01;
 constexpr uint8_t bios_shift_flags = 0x02;
 
-constexpr uint16_t keyboard_data = 0x60;
-constexpr uint16_t system_control = 0x61;
-constexpr uint16_t pic_command = 0x20;
-constexpr uint8_t end_of_interrupt = 0x20;
 // Acknowledge bit 7 of the system control port; bit 1 goes along with it.
 constexpr uint8_t acknowledge_set = 0x82;
 constexpr uint8_t acknowledge_clear = 0x7f;
@@ -32,7 +24,7 @@ void set_key_vector(far_ptr address) {
     regs.ax = make_word(dos_set_vector, keyboard_vector);
     regs.ds = address.segment;
     regs.dx = address.offset;
-    int86(dos_service, &regs, &regs);
+    int86(dos_vector, &regs, &regs);
 }
 
 }  // namespace
@@ -43,7 +35,7 @@ void install_key_handler() {
     }
     cpu_regs regs;
     regs.ax = make_word(dos_get_vector, keyboard_vector);
-    int86(dos_service, &regs, &regs);
+    int86(dos_vector, &regs, &regs);
     old_key_vector = far_ptr{regs.es, regs.bx};
     set_key_vector(routine_address(key_handler));
 }
@@ -54,11 +46,11 @@ void remove_key_handler() {
 
 void key_handler() {
     enable_interrupts();
-    uint8_t code = inp(keyboard_data);
-    uint8_t control = static_cast<uint8_t>(inp(system_control) | acknowledge_set);
-    outp(system_control, control);
-    outp(system_control, control & acknowledge_clear);
-    outp(pic_command, end_of_interrupt);
+    uint8_t code = inp(keyboard_data_port);
+    uint8_t control = static_cast<uint8_t>(inp(system_control_port) | acknowledge_set);
+    outp(system_control_port, control);
+    outp(system_control_port, control & acknowledge_clear);
+    outp(pic_command_port, pic_end_of_interrupt);
     // The E0h and E1h prefixes take the break branch for entries 60h and
     // 61h, which no key makes, so they change nothing.
     if (code < break_bit) {
@@ -78,12 +70,12 @@ void key_handler() {
 uint8_t get_bios_key() {
     cpu_regs regs;
     regs.ax = make_word(bios_key_waiting, 0);
-    int86(bios_keyboard_service, &regs, &regs);
+    int86(keyboard_service_vector, &regs, &regs);
     if (regs.flags & flag_zero) {
         return 0;
     }
     regs.ax = make_word(bios_read_key, 0);
-    int86(bios_keyboard_service, &regs, &regs);
+    int86(keyboard_service_vector, &regs, &regs);
     uint16_t key_word = regs.ax == 0 ? 0xffff : regs.ax;  // Ctrl+Break
     return low_byte(key_word);
 }
@@ -91,6 +83,6 @@ uint8_t get_bios_key() {
 uint16_t get_shift_state(uint16_t mask) {
     cpu_regs regs;
     regs.ax = make_word(bios_shift_flags, 0);
-    int86(bios_keyboard_service, &regs, &regs);
+    int86(keyboard_service_vector, &regs, &regs);
     return regs.ax & mask;
 }

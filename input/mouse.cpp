@@ -1,10 +1,9 @@
 #include "input/mouse.h"
 
 #include "platform/interrupts.h"
+#include "platform/pc_map.h"
 
 namespace {
-
-constexpr uint8_t mouse_interrupt = 0x33;
 
 void store(int16_t* target, uint16_t value) {
     if (target != nullptr) {
@@ -24,21 +23,21 @@ int16_t mouse_command(int16_t command, int16_t* x, int16_t* y, int16_t* buttons)
     in.ax = static_cast<uint16_t>(command);
     switch (command) {
         case mouse_reset:
-            int86(mouse_interrupt, &in, &out);
+            int86(mouse_vector, &in, &out);
             store(buttons, out.bx);
             return static_cast<int16_t>(out.ax);
         case mouse_show:
         case mouse_hide:
-            int86(mouse_interrupt, &in, &out);
+            int86(mouse_vector, &in, &out);
             return 1;
         case mouse_position:
-            int86(mouse_interrupt, &in, &out);
+            int86(mouse_vector, &in, &out);
             store(x, out.cx);
             store(y, out.dx);
             store(buttons, out.bx);
             return 1;
         case mouse_motion:
-            int86(mouse_interrupt, &in, &out);
+            int86(mouse_vector, &in, &out);
             store(x, out.cx);
             store(y, out.dx);
             return 1;
@@ -46,7 +45,7 @@ int16_t mouse_command(int16_t command, int16_t* x, int16_t* y, int16_t* buttons)
             in.bx = load(x);
             in.cx = load(y);
             in.dx = load(buttons);
-            int86(mouse_interrupt, &in, &out);
+            int86(mouse_vector, &in, &out);
             return 1;
         default:
             return command;

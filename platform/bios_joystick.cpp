@@ -7,12 +7,11 @@
 #include "platform/device.h"
 #include "platform/devices.h"
 #include "platform/game_port.h"
+#include "platform/pc_map.h"
 
 namespace pc {
 namespace {
 
-constexpr uint8_t system_services = 0x15;
-constexpr uint8_t joystick_function = 0x84;
 constexpr uint8_t function_not_supported = 0x86;
 constexpr uint16_t read_switches = 0;
 constexpr uint16_t read_positions = 1;
@@ -44,7 +43,7 @@ void system_service(cpu_regs& regs) {
 }  // namespace
 
 void install_bios_joystick() {
-    register_service(system_services, system_service);
+    register_service(system_vector, system_service);
 }
 
 }  // namespace pc

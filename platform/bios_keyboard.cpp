@@ -10,19 +10,12 @@
 
 #include "platform/device.h"
 #include "platform/devices.h"
+#include "platform/pc_map.h"
 #include "platform/ports.h"
 #include "platform/ram.h"
 
 namespace pc {
 namespace {
-
-constexpr uint8_t keyboard_vector = 0x09;
-constexpr uint8_t keyboard_service_vector = 0x16;
-
-constexpr uint16_t keyboard_data = 0x60;
-constexpr uint16_t system_control = 0x61;
-constexpr uint16_t pic_command = 0x20;
-constexpr uint8_t end_of_interrupt_command = 0x20;
 
 // The BIOS data area's keyboard fields, as offsets from 0040:0000.
 constexpr uint32_t flags_1 = 0x17;  // shift, Ctrl, Alt, locks on
@@ -369,12 +362,12 @@ void take_scan_code(uint8_t code) {
 
 // The vector-9 routine: one scan code per interrupt.
 void keyboard_interrupt() {
-    uint8_t code = inp(keyboard_data);
-    uint8_t control = inp(system_control);
-    outp(system_control, static_cast<uint8_t>(control | 0x80));
-    outp(system_control, control);
+    uint8_t code = inp(keyboard_data_port);
+    uint8_t control = inp(system_control_port);
+    outp(system_control_port, static_cast<uint8_t>(control | 0x80));
+    outp(system_control_port, control);
     take_scan_code(code);
-    outp(pic_command, end_of_interrupt_command);
+    outp(pic_command_port, pic_end_of_interrupt);
 }
 
 // A character typed at the terminal as the key word the same key gives here.

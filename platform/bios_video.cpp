@@ -8,13 +8,13 @@
 
 #include "platform/device.h"
 #include "platform/devices.h"
+#include "platform/pc_map.h"
 #include "platform/ram.h"
 #include "platform/vga.h"
 
 namespace pc {
 namespace {
 
-constexpr uint8_t video_service = 0x10;
 constexpr uint8_t function_set_mode = 0x00;
 constexpr uint8_t function_get_mode = 0x0f;
 constexpr uint8_t keep_memory = 0x80;
@@ -180,7 +180,7 @@ void video_bios(cpu_regs& regs) {
 }  // namespace
 
 void install_bios_video() {
-    register_service(video_service, video_bios);
+    register_service(video_vector, video_bios);
     set_mode(mode_text_80x25);
 }
 

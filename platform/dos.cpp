@@ -9,23 +9,13 @@
 #include "platform/bios_keyboard.h"
 #include "platform/device.h"
 #include "platform/devices.h"
+#include "platform/pc_map.h"
 #include "platform/ram.h"
 
 namespace pc {
 namespace {
 
-constexpr uint8_t dos_vector = 0x21;
-constexpr uint8_t keyboard_vector = 0x09;
 constexpr uint16_t bios_code_segment = 0xf000;
-
-constexpr uint8_t input_with_echo = 0x01;
-constexpr uint8_t output_character = 0x02;
-constexpr uint8_t input_raw = 0x07;
-constexpr uint8_t input_without_echo = 0x08;
-constexpr uint8_t output_string = 0x09;
-constexpr uint8_t input_status = 0x0b;
-constexpr uint8_t set_interrupt_vector = 0x25;
-constexpr uint8_t get_interrupt_vector = 0x35;
 
 constexpr uint8_t string_end = '$';
 
@@ -90,30 +80,30 @@ void set_low(cpu_regs& regs, uint8_t value) {
 
 void dos_service(cpu_regs& regs) {
     switch (high_byte(regs.ax)) {
-        case input_with_echo: {
+        case dos_input_with_echo: {
             uint8_t c = read_character();
             echo(c);
             set_low(regs, c);
             break;
         }
-        case input_raw:
-        case input_without_echo:
+        case dos_input_raw:
+        case dos_input_without_echo:
             set_low(regs, read_character());
             break;
-        case output_character:
+        case dos_output_character:
             put_character(low_byte(regs.dx));
             break;
-        case output_string:
+        case dos_output_string:
             output_dollar_string(regs);
             set_low(regs, string_end);
             break;
-        case input_status: {
+        case dos_input_status: {
             uint16_t key_word;
             bool waiting = state.pending_scan >= 0 || bios_key_waiting(key_word);
             set_low(regs, waiting ? 0xff : 0x00);
             break;
         }
-        case set_interrupt_vector: {
+        case dos_set_vector: {
             far_ptr address{regs.ds, regs.dx};
             set_vector(low_byte(regs.ax), address);
             if (low_byte(regs.ax) == keyboard_vector && address.segment != bios_code_segment) {
@@ -121,7 +111,7 @@ void dos_service(cpu_regs& regs) {
             }
             break;
         }
-        case get_interrupt_vector: {
+        case dos_get_vector: {
             far_ptr address = get_vector(low_byte(regs.ax));
             regs.es = address.segment;
             regs.bx = address.offset;

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
+#include "platform/pc_map.h"
+
 namespace pc {
 
-constexpr uint16_t game_port = 0x201;
 constexpr int game_port_axes = 4;  // stick A x, A y, B x, B y: port bits 0-3
 
 // The number of port reads, counted from the write that starts the timers,

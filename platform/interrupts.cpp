@@ -11,6 +11,7 @@
 
 #include "platform/device.h"
 #include "platform/memory.h"
+#include "platform/pc_map.h"
 #include "platform/ram.h"
 #include "platform/tracing.h"
 
@@ -48,9 +49,6 @@ struct interrupt_controller {
 
 // The controller's ports: commands at 20h (end-of-interrupt, and which
 // register a read of 20h gives), the mask at 21h.
-constexpr uint16_t pic_command = 0x20;
-constexpr uint16_t pic_mask = 0x21;
-constexpr uint8_t command_eoi = 0x20;
 constexpr uint8_t command_specific_eoi = 0x60;
 constexpr uint8_t command_read_request = 0x0a;
 constexpr uint8_t command_read_in_service = 0x0b;
@@ -86,17 +84,17 @@ interrupt_routine routine_at(far_ptr address) {
 }
 
 uint8_t read_pic_port(uint16_t port) {
-    if (port == pic_mask) {
+    if (port == pic_mask_port) {
         return pic.mask;
     }
     return pic.read_in_service ? pic.in_service : pic.pending;
 }
 
 void write_pic_port(uint16_t port, uint8_t value) {
-    if (port == pic_mask) {
+    if (port == pic_mask_port) {
         pic.mask = value;
         request_attention();
-    } else if (value == command_eoi) {
+    } else if (value == pic_end_of_interrupt) {
         end_of_interrupt();
     } else if ((value & 0xf8) == command_specific_eoi) {
         pic.in_service = static_cast<uint8_t>(pic.in_service & ~(1u << (value & 7)));
@@ -108,7 +106,9 @@ void write_pic_port(uint16_t port, uint8_t value) {
 
 }  // namespace
 
-void register_service(uint8_t vector, interrupt_service service) { services()[vector] = service; }
+void register_service(uint8_t vector, interrupt_service service) {
+    services()[vector] = service;
+}
 
 far_ptr bios_routine_address(interrupt_routine routine) {
     return address_in(routines().bios, routine, bios_code_segment, bios_code_first);
@@ -128,7 +128,8 @@ bool call_routine(far_ptr address) {
 
 far_ptr get_vector(uint8_t number) {
     const uint8_t* v = ram().data() + number * 4u;
-    return far_ptr{static_cast<uint16_t>(v[2] | v[3] << 8), static_cast<uint16_t>(v[0] | v[1] << 8)};
+    return far_ptr{static_cast<uint16_t>(v[2] | v[3] << 8),
+                   static_cast<uint16_t>(v[0] | v[1] << 8)};
 }
 
 void set_vector(uint8_t number, far_ptr address) {
@@ -155,8 +156,12 @@ void end_of_interrupt() {
     request_attention();
 }
 
-bool irq_in_service() { return pic.in_service != 0; }
-bool irq_pending(int line) { return (pic.pending & 1u << line) != 0; }
+bool irq_in_service() {
+    return pic.in_service != 0;
+}
+bool irq_pending(int line) {
+    return (pic.pending & 1u << line) != 0;
+}
 
 // Deliver at most one pending hardware interrupt. Interrupts never nest:
 // nothing is delivered while a routine entered through an interrupt runs,
@@ -188,7 +193,7 @@ void reset_interrupts() {
     pic = interrupt_controller{};
     interrupt_flag = true;
     services().fill(nullptr);
-    register_ports(pic_command, pic_mask, read_pic_port, write_pic_port);
+    register_ports(pic_command_port, pic_mask_port, read_pic_port, write_pic_port);
     for (int v = 0; v < 256; ++v) {
         set_vector(static_cast<uint8_t>(v), far_null);
     }
@@ -225,4 +230,6 @@ void enable_interrupts() {
     service_point();
 }
 
-bool interrupts_enabled() { return interrupt_flag; }
+bool interrupts_enabled() {
+    return interrupt_flag;
+}

@@ -9,14 +9,11 @@
 
 #include "platform/device.h"
 #include "platform/devices.h"
+#include "platform/pc_map.h"
 
 namespace pc {
 namespace {
 
-constexpr uint16_t data_port = 0x60;
-constexpr uint16_t control_port = 0x61;
-constexpr uint16_t status_port = 0x64;
-constexpr int keyboard_irq = 1;
 // The keyboard's own buffer holds 16 bytes; a host that outruns a program
 // that never takes its keys loses the newest, as a real one beeps.
 constexpr std::size_t queue_limit = 64;
@@ -32,12 +29,12 @@ controller kbc;
 
 uint8_t read_port(uint16_t port) {
     switch (port) {
-        case data_port:
+        case keyboard_data_port:
             kbc.output_full = false;
             return kbc.output;
-        case control_port:
+        case system_control_port:
             return kbc.control;
-        case status_port:
+        case keyboard_status_port:
             return kbc.output_full ? 0x1d : 0x1c;
         default:
             return 0xff;
@@ -45,7 +42,7 @@ uint8_t read_port(uint16_t port) {
 }
 
 void write_port(uint16_t port, uint8_t value) {
-    if (port == control_port) {
+    if (port == system_control_port) {
         kbc.control = value;
     }
 }
@@ -68,9 +65,9 @@ bool keyboard_bytes_queued() {
 
 void install_keyboard_controller() {
     kbc = controller{};
-    register_ports(data_port, data_port, read_port, write_port);
-    register_ports(control_port, control_port, read_port, write_port);
-    register_ports(status_port, status_port, read_port, write_port);
+    register_ports(keyboard_data_port, keyboard_data_port, read_port, write_port);
+    register_ports(system_control_port, system_control_port, read_port, write_port);
+    register_ports(keyboard_status_port, keyboard_status_port, read_port, write_port);
 }
 
 void keyboard_bytes(const uint8_t* bytes, int count) {

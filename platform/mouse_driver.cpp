@@ -21,12 +21,11 @@
 #include "platform/device.h"
 #include "platform/devices.h"
 #include "platform/machine.h"
+#include "platform/pc_map.h"
 #include "platform/vga.h"
 
 namespace pc {
 namespace {
-
-constexpr uint8_t mouse_vector = 0x33;
 
 constexpr uint16_t fn_reset = 0x00;
 constexpr uint16_t fn_show_cursor = 0x01;

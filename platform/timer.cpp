@@ -10,13 +10,10 @@
 #include "platform/device.h"
 #include "platform/devices.h"
 #include "platform/machine.h"
+#include "platform/pc_map.h"
 
 namespace pc {
 namespace {
-
-constexpr uint16_t counter_0_data = 0x40;
-constexpr uint16_t counter_2_data = 0x42;
-constexpr uint16_t control_port = 0x43;
 
 constexpr double timer_hz = 1193182.0;
 
@@ -71,7 +68,7 @@ void write_control(uint8_t value) {
 }
 
 void write_data(uint16_t port, uint8_t value) {
-    int number = port - counter_0_data;
+    int number = port - timer_counter_0_port;
     counter& c = counters[number];
     switch (c.mode) {
         case access::low_only:
@@ -93,7 +90,7 @@ void write_data(uint16_t port, uint8_t value) {
 }
 
 uint8_t read_data(uint16_t port) {
-    counter& c = counters[port - counter_0_data];
+    counter& c = counters[port - timer_counter_0_port];
     uint16_t value = c.latch_full ? c.latched : current_count(c);
     uint8_t result;
     if (c.mode == access::high_only || (c.mode == access::low_then_high && c.read_high)) {
@@ -110,11 +107,11 @@ uint8_t read_data(uint16_t port) {
 }
 
 uint8_t read_port(uint16_t port) {
-    return port == control_port ? 0xff : read_data(port);
+    return port == timer_control_port ? 0xff : read_data(port);
 }
 
 void write_port(uint16_t port, uint8_t value) {
-    if (port == control_port) {
+    if (port == timer_control_port) {
         write_control(value);
     } else {
         write_data(port, value);
@@ -125,8 +122,8 @@ void write_port(uint16_t port, uint8_t value) {
 
 void install_timer() {
     counters = {};
-    register_ports(counter_0_data, counter_2_data, read_port, write_port);
-    register_ports(control_port, control_port, read_port, write_port);
+    register_ports(timer_counter_0_port, timer_counter_2_port, read_port, write_port);
+    register_ports(timer_control_port, timer_control_port, read_port, write_port);
 }
 
 }  // namespace pc

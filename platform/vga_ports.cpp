@@ -8,22 +8,11 @@
 #include "platform/device.h"
 #include "platform/devices.h"
 #include "platform/machine.h"
+#include "platform/pc_map.h"
 #include "platform/vga.h"
 
 namespace pc {
 namespace {
-
-constexpr uint16_t sequencer_index = 0x3c4;
-constexpr uint16_t sequencer_data = 0x3c5;
-constexpr uint16_t dac_pixel_mask = 0x3c6;
-constexpr uint16_t dac_read_index = 0x3c7;  // reading it gives the DAC state
-constexpr uint16_t dac_write_index = 0x3c8;
-constexpr uint16_t dac_data = 0x3c9;
-constexpr uint16_t graphics_index = 0x3ce;
-constexpr uint16_t graphics_data = 0x3cf;
-constexpr uint16_t crtc_index = 0x3d4;
-constexpr uint16_t crtc_data = 0x3d5;
-constexpr uint16_t input_status = 0x3da;
 
 constexpr uint8_t dac_state_writing = 0;
 constexpr uint8_t dac_state_reading = 3;
@@ -99,27 +88,27 @@ void write_crtc(uint8_t index, uint8_t value) {
 uint8_t read_port(uint16_t port) {
     vga_state& v = vga();
     switch (port) {
-        case sequencer_index:
+        case sequencer_index_port:
             return v.seq_index;
-        case sequencer_data:
+        case sequencer_data_port:
             return v.seq[v.seq_index];
-        case dac_pixel_mask:
+        case dac_pixel_mask_port:
             return v.dac_mask;
-        case dac_read_index:
+        case dac_read_index_port:
             return v.dac_state;
-        case dac_write_index:
+        case dac_write_index_port:
             return v.dac_write_index;
-        case dac_data:
+        case dac_data_port:
             return read_dac_data();
-        case graphics_index:
+        case graphics_index_port:
             return v.gc_index;
-        case graphics_data:
+        case graphics_data_port:
             return v.gc[v.gc_index];
-        case crtc_index:
+        case crtc_index_port:
             return v.crtc_index;
-        case crtc_data:
+        case crtc_data_port:
             return v.crtc[v.crtc_index];
-        case input_status:
+        case input_status_port:
             return read_status();
         default:
             return 0xff;
@@ -129,38 +118,38 @@ uint8_t read_port(uint16_t port) {
 void write_port(uint16_t port, uint8_t value) {
     vga_state& v = vga();
     switch (port) {
-        case sequencer_index:
+        case sequencer_index_port:
             v.seq_index = static_cast<uint8_t>(value % v.seq.size());
             break;
-        case sequencer_data:
+        case sequencer_data_port:
             note_change(v.seq[v.seq_index], value);
             break;
-        case dac_pixel_mask:
+        case dac_pixel_mask_port:
             note_change(v.dac_mask, value);
             break;
-        case dac_read_index:
+        case dac_read_index_port:
             v.dac_read_index = value;
             v.dac_read_component = 0;
             v.dac_state = dac_state_reading;
             break;
-        case dac_write_index:
+        case dac_write_index_port:
             v.dac_write_index = value;
             v.dac_write_component = 0;
             v.dac_state = dac_state_writing;
             break;
-        case dac_data:
+        case dac_data_port:
             write_dac_data(value);
             break;
-        case graphics_index:
+        case graphics_index_port:
             v.gc_index = static_cast<uint8_t>(value % v.gc.size());
             break;
-        case graphics_data:
+        case graphics_data_port:
             note_change(v.gc[v.gc_index], value);
             break;
-        case crtc_index:
+        case crtc_index_port:
             v.crtc_index = static_cast<uint8_t>(value % v.crtc.size());
             break;
-        case crtc_data:
+        case crtc_data_port:
             write_crtc(v.crtc_index, value);
             break;
         default:
@@ -172,10 +161,10 @@ void write_port(uint16_t port, uint8_t value) {
 
 void install_vga_ports() {
     dac_latch[0] = dac_latch[1] = dac_latch[2] = 0;
-    register_ports(sequencer_index, dac_data, read_port, write_port);
-    register_ports(graphics_index, graphics_data, read_port, write_port);
-    register_ports(crtc_index, crtc_data, read_port, write_port);
-    register_ports(input_status, input_status, read_port, write_port);
+    register_ports(sequencer_index_port, dac_data_port, read_port, write_port);
+    register_ports(graphics_index_port, graphics_data_port, read_port, write_port);
+    register_ports(crtc_index_port, crtc_data_port, read_port, write_port);
+    register_ports(input_status_port, input_status_port, read_port, write_port);
 }
 
 }  // namespace pc

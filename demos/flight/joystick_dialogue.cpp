@@ -7,12 +7,10 @@
 #include "input/clock.h"
 #include "input/joystick.h"
 #include "platform/interrupts.h"
+#include "platform/pc_map.h"
 
 namespace {
 
-constexpr uint8_t dos_services = 0x21;
-constexpr uint8_t dos_input_with_echo = 0x01;
-constexpr uint8_t dos_input_without_echo = 0x08;
 constexpr int16_t no_joystick_pause = 40;
 constexpr int16_t between_corners_pause = 4;
 
@@ -20,7 +18,7 @@ uint8_t console_key(uint8_t function) {
     std::fflush(stdout);
     cpu_regs regs;
     regs.ax = make_word(function, 0);
-    int86(dos_services, &regs, &regs);
+    int86(dos_vector, &regs, &regs);
     return low_byte(regs.ax);
 }
 
