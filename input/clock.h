@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// The BIOS tick counter now: ticks since midnight, about 18.2 a second
+// (1193182 / 65536) unless program_timer changed the rate. A service point:
+// keys and the window are served while a program polls it.
 uint32_t get_clock_ticks();
 // Wait until at least n ticks have passed, the difference taken in 32 bits.
 // The counter going back at midnight ends the wait at once.

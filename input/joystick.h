@@ -8,30 +8,30 @@
 
 // Extremes and rest position of one stick, in axis counts.
 struct joystick_limits {
-    uint16_t min_x;
-    uint16_t max_x;
-    uint16_t min_y;
-    uint16_t max_y;
-    uint16_t center_x;
-    uint16_t center_y;
+    uint16_t min_x;     // far left
+    uint16_t max_x;     // far right
+    uint16_t min_y;     // far up
+    uint16_t max_y;     // far down
+    uint16_t center_x;  // at rest, across
+    uint16_t center_y;  // at rest, down
 };
 
 extern joystick_limits joystick_1;  // stick A
 extern joystick_limits joystick_2;  // stick B
 
 // Axis codes: the axis's bit at the game port.
-constexpr uint8_t joystick_1_x = 0x01;
-constexpr uint8_t joystick_1_y = 0x02;
-constexpr uint8_t joystick_2_x = 0x04;
-constexpr uint8_t joystick_2_y = 0x08;
+constexpr uint8_t joystick_1_x = 0x01;  // stick A across
+constexpr uint8_t joystick_1_y = 0x02;  // stick A down
+constexpr uint8_t joystick_2_x = 0x04;  // stick B across
+constexpr uint8_t joystick_2_y = 0x08;  // stick B down
 
 // Button masks.
-constexpr uint8_t joystick_1_button_1 = 0x10;
-constexpr uint8_t joystick_1_button_2 = 0x20;
-constexpr uint8_t joystick_2_button_1 = 0x40;
-constexpr uint8_t joystick_2_button_2 = 0x80;
-constexpr uint8_t joystick_1_buttons = 0x30;
-constexpr uint8_t joystick_2_buttons = 0xc0;
+constexpr uint8_t joystick_1_button_1 = 0x10;  // stick A, first button
+constexpr uint8_t joystick_1_button_2 = 0x20;  // stick A, second button
+constexpr uint8_t joystick_2_button_1 = 0x40;  // stick B, first button
+constexpr uint8_t joystick_2_button_2 = 0x80;  // stick B, second button
+constexpr uint8_t joystick_1_buttons = 0x30;   // both of stick A
+constexpr uint8_t joystick_2_buttons = 0xc0;   // both of stick B
 
 // The buttons of `mask` that are pressed now (a set bit is a pressed button).
 uint16_t joystick_buttons(uint8_t mask);

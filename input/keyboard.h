@@ -11,12 +11,13 @@
 #include "platform/far_ptr.h"
 
 // Scan codes (set 1) of the keys the demos read.
-constexpr uint8_t scan_esc = 1;
-constexpr uint8_t scan_up = 72;
-constexpr uint8_t scan_left = 75;
-constexpr uint8_t scan_right = 77;
-constexpr uint8_t scan_down = 80;
+constexpr uint8_t scan_esc = 1;     // Esc
+constexpr uint8_t scan_up = 72;     // Up arrow (and keypad 8)
+constexpr uint8_t scan_left = 75;   // Left arrow (and keypad 4)
+constexpr uint8_t scan_right = 77;  // Right arrow (and keypad 6)
+constexpr uint8_t scan_down = 80;   // Down arrow (and keypad 2)
 
+// One entry for every make code, 0 to 127.
 constexpr int key_table_size = 128;
 
 // Entry k is 1 while the key with scan code k is down, else 0. Written only
@@ -28,9 +29,12 @@ extern int16_t keys_active;
 extern far_ptr old_key_vector;
 
 // Clears key_table, saves vector 9 and points it at key_handler (DOS
-// functions 35h and 25h). keys_active is left as it is.
+// functions 35h and 25h). keys_active is left as it is. Install it after the
+// program's last console read: while it is in place the BIOS sees no keys
+// (get_bios_key, DOS console input), and key_table is the keyboard.
 void install_key_handler();
-// Points vector 9 back at old_key_vector.
+// Points vector 9 back at old_key_vector, giving the keys back to the BIOS;
+// call it before the program returns. key_table keeps its last entries.
 void remove_key_handler();
 // The interrupt routine for IRQ 1: one scan code per interrupt.
 void key_handler();

@@ -5,12 +5,12 @@
 #include <cstdint>
 
 // Command codes, equal to the driver's function numbers.
-constexpr int16_t mouse_reset = 0;
-constexpr int16_t mouse_show = 1;
-constexpr int16_t mouse_hide = 2;
-constexpr int16_t mouse_position = 3;
-constexpr int16_t mouse_motion = 11;
-constexpr int16_t mouse_sensitivity = 26;
+constexpr int16_t mouse_reset = 0;         // resets the driver; the cursor hidden, at the centre
+constexpr int16_t mouse_show = 1;          // shows the driver's cursor
+constexpr int16_t mouse_hide = 2;          // hides it; call before drawing under it
+constexpr int16_t mouse_position = 3;      // position and buttons
+constexpr int16_t mouse_motion = 11;       // mickeys moved since the last motion read
+constexpr int16_t mouse_sensitivity = 26;  // speeds and double-speed threshold
 
 // Issues the driver function `command` and hands its results back:
 //   reset:       buttons <- number of buttons; returns the driver's status
