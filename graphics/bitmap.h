@@ -6,10 +6,11 @@
 
 #include "platform/far_ptr.h"
 
+// One image and where it goes; the caller sets every field but pixels.
 struct bitmap {
-    int16_t x, y;
-    int16_t width, height;
-    far_ptr pixels;  // width x height bytes, row by row
+    int16_t x, y;           // top-left pixel in the buffer
+    int16_t width, height;  // in pixels
+    far_ptr pixels;         // width x height bytes, row by row
 };
 
 // 1 when pixels of width x height + 1 bytes were allocated, else 0 (also for

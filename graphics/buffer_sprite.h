@@ -13,21 +13,22 @@
 #include "graphics/pcx.h"
 #include "platform/far_ptr.h"
 
+// The frame slots of a buffer_sprite.
 constexpr int16_t buffer_sprite_max_frames = 32;
 
 // The library reads and writes only these fields; an application may keep
 // more of its own in a record that begins with this one.
 struct buffer_sprite {
-    int16_t x, y;  // may be negative or beyond the screen for the clipped forms
-    int16_t width, height;
+    int16_t x, y;           // may be negative or beyond the screen for the clipped forms
+    int16_t width, height;  // in pixels, set by the application before the first grab
     far_ptr frames[buffer_sprite_max_frames];  // width x height bytes each
-    int16_t current_frame, num_frames;
+    int16_t current_frame, num_frames;         // the frame drawn; frames grabbed so far
     far_ptr background;  // the application's save area, width x height bytes or more
     // The on-screen rectangle the last clipped save or draw covered, and
     // whether it is valid (0: the sprite was wholly off screen, or the draw
     // was refused).
     int16_t saved_x, saved_y, saved_width, saved_height;
-    int16_t saved_valid;
+    int16_t saved_valid;  // 1: the saved_ rectangle holds the last save or draw
 };
 
 // Allocates frames[frame] (width x height + 1 bytes) and copies into it the
@@ -41,6 +42,8 @@ void grab_buffer_sprite_frame(const pcx_picture* sheet, buffer_sprite* s, int16_
 // The width x height block at (x, y), whole: the sprite must lie inside the
 // buffer.
 void save_buffer_sprite_background(buffer_sprite* s, far_ptr buffer);
+// Puts the saved block back at (x, y); x and y must not have moved since the
+// save.
 void erase_buffer_sprite(buffer_sprite* s, far_ptr buffer);
 // Transparent non-zero skips colour 0; zero copies whole rows. Nothing for
 // an empty slot or a current_frame outside 0..31.
@@ -52,5 +55,8 @@ void draw_buffer_sprite(buffer_sprite* s, far_ptr buffer, int16_t transparent);
 // recorded rectangle, if valid. The save area is filled from its start with
 // rows of `width` bytes.
 void save_buffer_sprite_background_clipped(buffer_sprite* s, far_ptr buffer);
+// Puts back the rectangle of the last clipped save, if it was valid.
 void erase_buffer_sprite_clipped(buffer_sprite* s, far_ptr buffer);
+// The on-screen part of the current frame, after a clipped save that found
+// it on screen; transparent non-zero skips colour 0.
 void draw_buffer_sprite_clipped(buffer_sprite* s, far_ptr buffer, int16_t transparent);

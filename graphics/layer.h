@@ -7,9 +7,10 @@
 
 #include "platform/far_ptr.h"
 
+// A scrolling image, wider than the screen or as wide.
 struct layer {
-    int16_t width, height;
-    far_ptr pixels;  // width x height bytes, row by row
+    int16_t width, height;  // in pixels, set by create_layer
+    far_ptr pixels;         // width x height bytes, row by row
 };
 
 // Allocates pixels of width x height + 2 bytes and stores width and height:

@@ -13,8 +13,8 @@ struct melt_column {
     int16_t counter;  // passes since the last step
 };
 
-constexpr int16_t melt_columns = 160;
-constexpr int16_t melt_passes = 1799;
+constexpr int16_t melt_columns = 160;  // column pairs across the screen
+constexpr int16_t melt_passes = 1799;  // passes of the whole melt
 // A column stops for good when its top reaches this line.
 constexpr int16_t melt_bottom = 193;
 

@@ -8,6 +8,7 @@
 #include "graphics/palette_registers.h"
 #include "platform/far_ptr.h"
 
+// A picture loaded from a PCX file; create_picture before the first load.
 struct pcx_picture {
     uint8_t header[128];    // the file's first 128 bytes, as read
     rgb_color colors[256];  // the file's palette, reduced to 0..63

@@ -13,6 +13,7 @@
 #include "graphics/pcx.h"
 #include "platform/far_ptr.h"
 
+// The frame slots of a sprite.
 constexpr int16_t sprite_max_frames = 128;
 
 // The cell size of every sprite operation (not the record's own copies);
@@ -20,6 +21,7 @@ constexpr int16_t sprite_max_frames = 128;
 extern int16_t sprite_width;   // 16
 extern int16_t sprite_height;  // 16
 
+// An animated sprite; init_sprite before use, delete_sprite after.
 struct sprite {
     int16_t x, y;                            // top-left pixel
     int16_t old_x, old_y;                    // for the application
@@ -49,13 +51,19 @@ void delete_sprite(sprite* s);
 void grab_sprite_frame(const pcx_picture* sheet, sprite* s, int16_t frame, int16_t cell_x,
                        int16_t cell_y);
 
+// Copies the cell-sized block at (x, y) of video_buffer into background;
+// call before drawing the sprite there.
 void save_sprite_background(sprite* s);
+// Puts the saved block back at (x, y): call before moving the sprite.
 void erase_sprite(sprite* s);
 // Draws frames[current_frame], skipping colour 0; nothing for an empty slot
 // or a current_frame outside 0..127.
 void draw_sprite(sprite* s);
+// save_sprite_background from double_buffer.
 void save_sprite_background_db(sprite* s);
+// erase_sprite into double_buffer.
 void erase_sprite_db(sprite* s);
+// draw_sprite into double_buffer.
 void draw_sprite_db(sprite* s);
 
 // The current frame scaled to a size x size square (size truncated) at

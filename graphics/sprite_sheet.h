@@ -8,6 +8,8 @@
 
 #include "platform/far_ptr.h"
 
+// The offset from the sheet's first pixel of the image of cell (cell_x,
+// cell_y), for cells of w x h pixels.
 inline uint32_t sheet_cell_offset(int32_t w, int32_t h, int16_t cell_x, int16_t cell_y) {
     uint32_t column = static_cast<uint32_t>((w + 1) * cell_x + 1);
     uint32_t line = static_cast<uint32_t>((h + 1) * cell_y + 1);

@@ -16,8 +16,10 @@ extern far_ptr rom_font;
 // One glyph with its top-left pixel at (x, y): set bits in the colour, the
 // others in colour 0, or left as they were when transparent is non-zero.
 void draw_char(int16_t x, int16_t y, int16_t code, int16_t color, int16_t transparent);
+// draw_char into double_buffer.
 void draw_char_db(int16_t x, int16_t y, int16_t code, int16_t color, int16_t transparent);
 // Character i of the NUL-terminated text at (x + 8 * i, y). Note the order:
 // the colour comes before the text here, after the code in draw_char.
 void draw_string(int16_t x, int16_t y, int16_t color, const char* text, int16_t transparent);
+// draw_string into double_buffer.
 void draw_string_db(int16_t x, int16_t y, int16_t color, const char* text, int16_t transparent);

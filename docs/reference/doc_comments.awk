@@ -37,7 +37,21 @@ function follow_braces(code,    i, c, kind) {
     }
 }
 
+# A member line declaring several names ("int16_t x, y;"): its comment is
+# for each of them.
+function several_names(code) {
+    return depth > 0 && code !~ /[(=]/ && code ~ /^[ \t]*[A-Za-z_][A-Za-z_0-9:<>]*[ \t]+[A-Za-z_0-9]+(\[[^]]*\])?[ \t]*,/
+}
+
 BEGIN { depth = 0; bodies = 0; file_comment = "none" }
+
+# The top comment documents the file; #pragma once means nothing to Doxygen,
+# so its line takes the marker and every line keeps its number.
+NR == 1 && /^#pragma once/ {
+    print "/// \\file"
+    file_comment = "open"
+    next
+}
 
 {
     line = $0
@@ -69,11 +83,17 @@ BEGIN { depth = 0; bodies = 0; file_comment = "none" }
     if (at > 0) {
         code = substr(line, 1, at - 1)
         follow_braces(code)
-        if (bodies == 0 && code ~ /[;,][ \t]*$/) {
+        if (bodies == 0 && several_names(code)) {
+            print "/**" escape(substr(line, at + 2)) " */ /**@{*/ " code "/**@}*/"
+        } else if (bodies == 0 && code ~ /[;,][ \t]*$/) {
             print code "///<" escape(substr(line, at + 2))
         } else {
             print line
         }
+        next
+    }
+    if (bodies == 0 && several_names(line)) {
+        print "/**@{*/ " line " /**@}*/"
         next
     }
     follow_braces(line)
