@@ -8,15 +8,13 @@
 
 #include <cstdint>
 
-// The kinds of screen_transition.
-constexpr int16_t transition_fade_black = 0;  // registers 1 to 254 faded to black, 20 passes
-constexpr int16_t transition_fade_white =
-    1;  // registers 0 to 254 brightened to white, 20 passes a tick apart
-constexpr int16_t transition_none = 2;  // nothing
-constexpr int16_t transition_wipe_columns =
-    3;  // black columns closing in from the sides, one retrace a pair
-constexpr int16_t transition_wipe_rows = 4;    // black lines closing in from top and bottom
-constexpr int16_t transition_random_dots = 5;  // black pixels at random, as dissolve_screen
+// The kinds of screen_transition; the fades take 20 passes a tick apart.
+constexpr int16_t transition_fade_black = 0;    // registers 1 to 254 faded to black
+constexpr int16_t transition_fade_white = 1;    // registers 0 to 254 brightened to white
+constexpr int16_t transition_none = 2;          // nothing
+constexpr int16_t transition_wipe_columns = 3;  // black columns closing in from the sides
+constexpr int16_t transition_wipe_rows = 4;     // black lines closing in from top and bottom
+constexpr int16_t transition_random_dots = 5;   // black pixels at random, as dissolve_screen
 
 // 30 passes taking 3 from every component of registers 1 to 254 (down to
 // 0), 2 ticks apart; registers 0 and 255 are left alone.
