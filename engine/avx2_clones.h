@@ -11,6 +11,7 @@
 // plain build serves.
 
 #if defined(__x86_64__) && !defined(__clang__)
+// Put before a function to build it twice, plain and with AVX2.
 #define AVX2_CLONES [[gnu::target_clones("avx2", "default")]]
 // A function kept out of line, cloned: a clone is out of line already.
 #define AVX2_CLONES_OUT_OF_LINE AVX2_CLONES

@@ -20,8 +20,8 @@ extern vector_3d light_source;  // the unit direction of the one light
 extern float ambient_light;     // 6.0: light added to every lit polygon
 // The viewer's turn about x, y and z in whole degrees 0..360.
 extern int16_t view_angle_x;
-extern int16_t view_angle_y;
-extern int16_t view_angle_z;
+extern int16_t view_angle_y;  // see view_angle_x
+extern int16_t view_angle_z;  // see view_angle_x
 // The world-to-camera matrix of the current frame: a camera-space point is
 // (x, y, z, 1) * global_view.
 extern matrix_4x4 global_view;

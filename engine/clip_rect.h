@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-extern int16_t poly_clip_min_x;
-extern int16_t poly_clip_min_y;
-extern int16_t poly_clip_max_x;
-extern int16_t poly_clip_max_y;
+extern int16_t poly_clip_min_x;  // 0: the leftmost column drawn
+extern int16_t poly_clip_min_y;  // 0: the top line drawn
+extern int16_t poly_clip_max_x;  // 319: the rightmost column drawn
+extern int16_t poly_clip_max_y;  // 199: the bottom line drawn

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+// value truncated toward zero, clamped to -32768..32767; 0 for a NaN.
 inline int16_t trunc_to_int16(double value) {
 #if defined(__SSE2__)
     // Without branches: each clamp hands back its second operand, the value,

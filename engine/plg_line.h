@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+// The buffer a logical line is read into, with its terminating zero.
 constexpr int16_t plg_line_size = 80;
 
 // Reads the next non-empty logical line of the file into string (at most

@@ -15,14 +15,14 @@
 #include <emmintrin.h>
 #endif
 
-constexpr float screen_centre_x = 160.0f;
-constexpr float screen_centre_y = 100.0f;
+constexpr float screen_centre_x = 160.0f;  // the column the z axis projects to
+constexpr float screen_centre_y = 100.0f;  // the line the z axis projects to
 
 // The projected points of up to four points, x and y apart so that one
 // store writes all of them.
 struct alignas(16) screen_quad {
-    int16_t x[4];
-    int16_t y[4];
+    int16_t x[4];  // the columns of the points
+    int16_t y[4];  // the lines of the points
 };
 
 // False, and *x and *y untouched, when p does not project.

@@ -11,31 +11,34 @@
 
 #include "engine/object.h"
 
+// The most facets one frame draws.
 constexpr int16_t max_facets = 128;
 
 // The projection's vertical factor: pixels are taller than wide.
 constexpr float vertical_scale = 0.8f;
 
+// One polygon to draw this frame, copied from its object.
 struct facet {
-    int16_t num_points;
-    int16_t color;
-    int16_t shade;  // the colour the facet is drawn in
-    int16_t shading;
-    int16_t two_sided;
-    int16_t visible;
-    int16_t clipped;
-    int16_t active;
+    int16_t num_points;  // the polygon's num_points
+    int16_t color;       // the polygon's color
+    int16_t shade;       // the colour the facet is drawn in
+    int16_t shading;     // the polygon's shading
+    int16_t two_sided;   // the polygon's two_sided
+    int16_t visible;     // the polygon's visible
+    int16_t clipped;     // 0
+    int16_t active;      // the polygon's active
     // Camera-space x, y, z of the polygon's points in polygon order; w unset.
     point_3d vertex_list[max_poly_points];
     int16_t depth_key;  // set by depth_sort_facets
 };
 
+// The facets of one frame and the order they are drawn in.
 struct facet_list {
-    facet facets[max_facets];
+    facet facets[max_facets];  // in the order they were added
     // Entry i points to facets[i] after adding; the drawing order after
     // sorting.
     facet* facet_order[max_facets];
-    int16_t num_facets;
+    int16_t num_facets;  // facets in use
 };
 
 // The one render list, for the whole run; nothing is allocated per frame.

@@ -26,19 +26,22 @@ typedef uint64_t span_bytes32 __attribute__((vector_size(32)));
 typedef uint64_t span_store16 __attribute__((vector_size(16), aligned(1), may_alias));
 typedef uint64_t span_store32 __attribute__((vector_size(32), aligned(1), may_alias));
 
+// Stores the eight bytes twice over, 16 bytes at p.
 [[gnu::always_inline]] inline void store16(uint8_t* p, uint64_t bytes8) {
     *reinterpret_cast<span_store16*>(p) = span_bytes16{} + bytes8;
 }
 
+// Stores the eight bytes four times over, 32 bytes at p.
 [[gnu::always_inline]] inline void store32(uint8_t* p, uint64_t bytes8) {
     *reinterpret_cast<span_store32*>(p) = span_bytes32{} + bytes8;
 }
 
 // The colour byte repeated over eight bytes; the wider stores repeat these.
 struct span_pattern {
-    uint64_t bytes8;
+    uint64_t bytes8;  // the colour in each of its bytes
 };
 
+// The pattern of one colour.
 [[gnu::always_inline]] inline span_pattern make_span_pattern(uint8_t color) {
     return {color * 0x0101010101010101ull};
 }
@@ -93,6 +96,8 @@ template <int bytes>
     store16(last - 15, c.bytes8);
 }
 
+// Bytes row[x1..x2] in the pattern's colour, for x1 <= x2, with the widest
+// stores that fit.
 [[gnu::always_inline]] inline void store_span(uint8_t* row, std::ptrdiff_t x1, std::ptrdiff_t x2,
                                               const span_pattern& c) {
     std::size_t last = static_cast<std::size_t>(x2 - x1);  // bytes x1..x1 + last

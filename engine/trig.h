@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+// Entries 0 to 360, one a degree.
 constexpr int16_t trig_table_size = 361;
 
-extern float cos_table[trig_table_size];
-extern float sin_table[trig_table_size];
+extern float cos_table[trig_table_size];  // entry d: the cosine of d degrees
+extern float sin_table[trig_table_size];  // entry d: the sine of d degrees
 
 // Fills both tables. The demo programs call it first thing at start-up.
 void build_trig_tables();

@@ -9,11 +9,12 @@
 #include <xmmintrin.h>
 #endif
 
+// A point (w 1) or a direction (w 0) in homogeneous coordinates.
 struct point_3d {
-    float x;
-    float y;
-    float z;
-    float w;
+    float x;  // to the right
+    float y;  // up
+    float z;  // away from the viewer, in camera space
+    float w;  // 1 for positions, 0 for directions
 };
 
 // Directions and differences; the same layout as a point.

@@ -30,6 +30,10 @@ function follow_braces(code,    i, c, kind) {
             depth++
             kinds[depth] = kind
             if (kind == "body") bodies++
+        } else if (c == "(") {
+            parens++
+        } else if (c == ")" && parens > 0) {
+            parens--
         } else if (c == "}" && depth > 0) {
             if (kinds[depth] == "body") bodies--
             depth--
@@ -40,10 +44,10 @@ function follow_braces(code,    i, c, kind) {
 # A member line declaring several names ("int16_t x, y;"): its comment is
 # for each of them.
 function several_names(code) {
-    return depth > 0 && code !~ /[(=]/ && code ~ /^[ \t]*[A-Za-z_][A-Za-z_0-9:<>]*[ \t]+[A-Za-z_0-9]+(\[[^]]*\])?[ \t]*,/
+    return depth > 0 && parens == 0 && code !~ /[(=]/ && code ~ /^[ \t]*[A-Za-z_][A-Za-z_0-9:<>]*[ \t]+[A-Za-z_0-9]+(\[[^]]*\])?[ \t]*,/
 }
 
-BEGIN { depth = 0; bodies = 0; file_comment = "none" }
+BEGIN { depth = 0; bodies = 0; parens = 0; file_comment = "none" }
 
 # The top comment documents the file; #pragma once means nothing to Doxygen,
 # so its line takes the marker and every line keeps its number.
@@ -55,6 +59,8 @@ NR == 1 && /^#pragma once/ {
 
 {
     line = $0
+    # Attributes say nothing to a reader and confuse Doxygen's parser.
+    if (line !~ /^[ \t]*\/\//) gsub(/\[\[[a-z_:]+\]\] */, "", line)
     if (bodies > 0) {
         code = line
         sub(/\/\/.*/, "", code)
