@@ -23,6 +23,7 @@ constexpr uint32_t display_hz = 70;
 // second: the delays add up to index / 70 s, rounded, at every frame.
 uint16_t frame_delay_cs(uint32_t index);
 
+// One recording, from open to close; the session keeps one for --record.
 class gif_recorder {
   public:
     gif_recorder() = default;
@@ -37,6 +38,7 @@ class gif_recorder {
     void add(const pc::picture& p);
     // Writes the end of the file; false when anything could not be written.
     bool close(std::string& error);
+    // The frames added so far.
     uint32_t frames() const { return frames_; }
 
   private:

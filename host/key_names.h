@@ -15,10 +15,12 @@ namespace host {
 // Pause and Print Screen send sequences of their own.
 enum class key_sequence : uint8_t { single, pause, print_screen };
 
+// One key of the PC keyboard, as its scan codes.
 struct pc_key {
-    uint8_t make = 0;       // 01h..7Fh
-    bool extended = false;  // sent after an E0h prefix
-    key_sequence sequence = key_sequence::single;
+    uint8_t make = 0;                              // 01h..7Fh
+    bool extended = false;                         // sent after an E0h prefix
+    key_sequence sequence = key_sequence::single;  // single for all but two keys
+    // The same key.
     bool operator==(const pc_key&) const = default;
 };
 

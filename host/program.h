@@ -9,11 +9,19 @@
 
 namespace host {
 
+// A program as the host runs it.
 struct program_info {
-    const char* name;
+    const char* name;  // in messages, --help and numbered screenshots
+    // The program itself: called once the emulated PC is on, in text mode,
+    // with the emulated current directory set; its result is the exit status.
     int (*entry)();
 };
 
+// Reads the host options of argv, powers on the emulated PC, opens the
+// window (or the headless host with --headless), runs program.entry and
+// returns its status; 0 after --help or --version, 2 for a bad option or
+// script, or a window that cannot be opened. The terminal is left as it
+// was found.
 int run_program(int argc, char** argv, const program_info& program);
 
 }  // namespace host

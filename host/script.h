@@ -24,6 +24,7 @@
 
 namespace host {
 
+// What a script line does.
 enum class event_kind {
     key_down,
     key_up,
@@ -36,23 +37,23 @@ enum class event_kind {
     mouse_button,
 };
 
+// One event of a script.
 struct script_event {
-    uint32_t frame = 0;
-    event_kind kind = event_kind::key_down;
-    pc_key key;
-    std::string text;  // the characters of type, the file of screenshot
-    int stick = 0;     // joy and button: 1 or 2
-    int button = 0;    // button: 1 or 2
-    double x = 0.0;    // joy: the stick's position
-    double y = 0.0;
-    // mouse: the position in the mouse driver's range; mouse-button: the
-    // button (1 left, 2 right, 3 middle) and whether it goes down.
-    int mouse_x = 0;
-    int mouse_y = 0;
-    int mouse_button = 0;
-    bool pressed = false;
+    uint32_t frame = 0;                      // happens once this many frames are shown
+    event_kind kind = event_kind::key_down;  // what it does
+    pc_key key;                              // key_down and key_up: the key
+    std::string text;                        // the characters of type, the file of screenshot
+    int stick = 0;                           // joy and button: 1 or 2
+    int button = 0;                          // button: 1 or 2
+    double x = 0.0;                          // joy: the stick's position, -1.0 left to 1.0 right
+    double y = 0.0;                          // joy: -1.0 up to 1.0 down
+    int mouse_x = 0;                         // mouse: 0..639 across, the mouse driver's range
+    int mouse_y = 0;                         // mouse: 0..199 down
+    int mouse_button = 0;                    // mouse-button: 1 left, 2 right, 3 middle
+    bool pressed = false;                    // mouse-button: true when it goes down
 };
 
+// A whole script read, or where it went wrong.
 struct script_result {
     std::vector<script_event> events;  // in order of frame, then of the file
     int error_line = 0;                // 0: no error

@@ -19,8 +19,9 @@ namespace host {
 
 class gif_recorder;
 
+// What a session is asked to do, from the options.
 struct session_config {
-    std::string program_name;
+    std::string program_name;  // for messages and numbered screenshots
     // Scripted events and --screenshot requests, in order of frame; the
     // files are absolute paths.
     std::vector<script_event> events;
@@ -29,8 +30,11 @@ struct session_config {
     std::string screenshot_dir;
 };
 
+// The front end of one run: power_on is handed it, and the program's
+// service points call it. start before the program runs, finish after.
 class session : public pc::host {
   public:
+    // Nothing is opened until start.
     explicit session(session_config config);
     ~session() override;
 
@@ -52,14 +56,17 @@ class session : public pc::host {
   protected:
     // The window's part of poll: events and the display.
     virtual void pump_window() {}
+    // Whether a window is open (false headless).
     virtual bool window_open() const { return false; }
 
     // Ending the program as Esc does: Esc held down until it ends.
     void begin_quit();
+    // Whether begin_quit was called.
     bool quitting() const { return quitting_; }
     // Begins the quit when Ctrl+C or SIGTERM came; for loops that wait
     // outside poll.
     void notice_quit_signal();
+    // The key's scan-code bytes to the keyboard controller.
     void send_key(pc_key key, bool down);
     // Mouse button 1 (left), 2 (right) or 3 (middle) goes down or up.
     void press_mouse_button(int button, bool down);
@@ -68,6 +75,7 @@ class session : public pc::host {
     void save_numbered_screenshot();
     // Time spent paused is taken out of the machine's clock.
     void add_paused_ns(uint64_t ns) { paused_ns_ += ns; }
+    // The program's name from the config.
     const std::string& program_name() const { return config_.program_name; }
     // The session took a snapshot, which the window's change test no longer
     // sees; the window draws anew.

@@ -9,6 +9,7 @@
 
 namespace host {
 
+// The console keyboard while a program runs.
 class terminal {
   public:
     // Takes over standard input (raw mode if it is the terminal of the

@@ -9,10 +9,11 @@
 
 namespace host {
 
+// How the window shows the picture.
 struct window_options {
-    int scale = 0;  // 0: as large as fits, up to 3
-    bool fullscreen = false;
-    bool aspect = true;
+    int scale = 0;            // 0: as large as fits, up to 3
+    bool fullscreen = false;  // start full screen
+    bool aspect = true;       // 320 x 200 at 4:3 as a monitor did; false: square pixels
 };
 
 // Opens the window; nothing, with the reason in `error`, when no window can

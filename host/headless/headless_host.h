@@ -9,6 +9,7 @@
 
 namespace host {
 
+// The session that runs the program headless.
 inline std::unique_ptr<session> open_headless_host(session_config config) {
     return std::make_unique<session>(std::move(config));
 }

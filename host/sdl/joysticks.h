@@ -14,15 +14,19 @@
 
 namespace host {
 
+// One stick as SDL reports it.
 struct stick_state {
-    bool connected = false;
-    double x = 0.0;  // -1.0 left .. 1.0 right
-    double y = 0.0;  // -1.0 up .. 1.0 down
-    std::array<bool, 2> buttons{};
+    bool connected = false;         // a device is behind it
+    double x = 0.0;                 // -1.0 left .. 1.0 right
+    double y = 0.0;                 // -1.0 up .. 1.0 down
+    std::array<bool, 2> buttons{};  // pressed, first and second
+    // The same state.
     bool operator==(const stick_state&) const = default;
 };
+// Sticks 1 and 2.
 using sticks_state = std::array<stick_state, 2>;
 
+// The devices behind the two sticks.
 class sdl_joysticks {
   public:
     sdl_joysticks() = default;
@@ -36,6 +40,8 @@ class sdl_joysticks {
     bool open();
     // Lets go of the devices and of SDL's subsystems; before SDL_Quit.
     void close();
+    // Takes in a device added or removed, a moved axis, a pressed button;
+    // other events are ignored.
     void handle(const SDL_Event& e);
     // Where the open devices are now.
     sticks_state state() const;

@@ -10,6 +10,7 @@
 
 namespace host {
 
+// The PC key at that position; nothing for positions the PC has no key at.
 std::optional<pc_key> pc_key_at(SDL_Scancode position);
 
 }  // namespace host
