@@ -16,6 +16,7 @@ class host {
     virtual ~host() = default;
     // Host time in nanoseconds, steady.
     virtual uint64_t now_ns();
+    // Sleeps until now_ns() reaches the deadline; the machine's pacing.
     virtual void sleep_until_ns(uint64_t deadline_ns);
     // Called at a service point about every millisecond of host time: pump
     // events, feed keys, refresh the display when one is due.
@@ -32,12 +33,15 @@ class host {
     virtual bool input_ended() { return true; }
 };
 
+// How fast the emulated machine runs: period, a fast PC of the time (a full
+// frame copy takes about 1/70 s); max, as fast as the host goes.
 enum class speed { period, max };
 
 // Power on (or reset) the whole machine: memory, devices, BIOS data area,
 // vectors, the far heap; text mode 3. A host of nullptr means the built-in
 // one (steady clock, no input, no display).
 void power_on(host* front_end = nullptr);
+// The speed from now on; power_on puts it back to max.
 void set_speed(speed s);
 
 // Key scan-code bytes (set 1) from the keyboard, queued in the keyboard
@@ -51,19 +55,23 @@ void keyboard_bytes(const uint8_t* bytes, int count);
 // up) to 1.0 (right, down) and are clamped to that range. Other stick or
 // button numbers are ignored.
 void joystick_connect(int stick, bool connected);
+// Moves a plugged-in stick to (x, y).
 void joystick_axes(int stick, double x, double y);
+// Presses or releases a button of a plugged-in stick.
 void joystick_button(int stick, int button, bool pressed);
+// Whether the stick is plugged in.
 bool joystick_connected(int stick);
 
 // The picture as the adapter scans it out now: 320 x 200 in mode 13h, 320 x
 // 400 unchained, 0 x 0 in text mode; pixels are palette indices, the palette
 // is the DAC's (components 0..63).
 struct picture {
-    int width = 0;
-    int height = 0;
-    std::array<uint8_t, 320 * 400> pixels{};
-    std::array<std::array<uint8_t, 3>, 256> palette{};
+    int width = 0;                                      // in pixels
+    int height = 0;                                     // in lines
+    std::array<uint8_t, 320 * 400> pixels{};            // width * height used, row by row
+    std::array<std::array<uint8_t, 3>, 256> palette{};  // red, green, blue, 0..63
 };
+// Copies the picture as scanned out now into out.
 void snapshot(picture& out);
 // Whether the picture changed since the last snapshot (a write into the
 // scanned memory, the DAC or the display registers).
@@ -81,12 +89,15 @@ void mouse_moved(int dx, int dy);
 // (a window host maps its pixel (px, py) of a w x h picture to px * 640 / w,
 // py * 200 / h); the motion counters count the way there as mickeys.
 void mouse_position_absolute(int x, int y);
+// The buttons held now, as bits (bit 0 left, 1 right, 2 middle).
 void mouse_buttons(uint8_t held);
 // Whether the program has the driver's cursor shown (a window host then
 // hides its own pointer over the picture).
 bool mouse_cursor_shown();
 
+// The frames shown since power-on.
 uint32_t frames_shown();
+// The front end's now_ns(): host time in nanoseconds.
 uint64_t host_now_ns();
 
 }  // namespace pc

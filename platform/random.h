@@ -7,5 +7,7 @@
 
 #include <cstdint>
 
+// The next number of the sequence, 0 to 32767.
 int16_t random_next();
+// Starts the sequence again from seed (power-on starts it from 1).
 void random_seed(uint32_t seed);

@@ -44,7 +44,8 @@ function follow_braces(code,    i, c, kind) {
 # A member line declaring several names ("int16_t x, y;"): its comment is
 # for each of them.
 function several_names(code) {
-    return depth > 0 && parens == 0 && code !~ /[(=]/ && code ~ /^[ \t]*[A-Za-z_][A-Za-z_0-9:<>]*[ \t]+[A-Za-z_0-9]+(\[[^]]*\])?[ \t]*,/
+    return depth > 0 && parens == 0 && code !~ /[(]/ &&
+           code ~ /^[ \t]*[A-Za-z_][A-Za-z_0-9:<>]*[ \t]+[A-Za-z_0-9]+(\[[^]]*\])?([ \t]*=[^,]*)?[ \t]*,/
 }
 
 BEGIN { depth = 0; bodies = 0; parens = 0; file_comment = "none" }
