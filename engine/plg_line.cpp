@@ -1,6 +1,43 @@
 #include "engine/plg_line.h"
 
-#include <cstring>
+namespace {
+
+enum class physical { line, end, too_long };
+
+// One physical line into buffer (plg_line_size bytes), its line ending
+// removed: LF, or CR LF as a DOS text file read as text ends its lines (the
+// CR is part of the line ending, not of the line). A line of more
+// characters than the buffer holds is not read further.
+physical read_physical_line(char* buffer, std::FILE* fp) {
+    constexpr int most = plg_line_size - 1;
+    int length = 0;
+    bool held_cr = false;  // a CR that ends the line if LF or the end follows
+    int c = 0;
+    while ((c = std::getc(fp)) != EOF && c != '\n') {
+        if (held_cr) {
+            if (length == most) {
+                return physical::too_long;
+            }
+            buffer[length++] = '\r';
+            held_cr = false;
+        }
+        if (c == '\r') {
+            held_cr = true;
+            continue;
+        }
+        if (length == most) {
+            return physical::too_long;
+        }
+        buffer[length++] = static_cast<char>(c);
+    }
+    buffer[length] = '\0';
+    if (c == EOF && (std::ferror(fp) != 0 || (length == 0 && !held_cr))) {
+        return physical::end;
+    }
+    return physical::line;
+}
+
+}  // namespace
 
 char* read_plg_line(char* string, int16_t max_length, std::FILE* fp) {
     char buffer[plg_line_size];
@@ -8,18 +45,9 @@ char* read_plg_line(char* string, int16_t max_length, std::FILE* fp) {
     if (room < 1) {
         return nullptr;
     }
-    for (;;) {
-        if (std::fgets(buffer, plg_line_size, fp) == nullptr) {
+    for (int skipped = 0; skipped <= plg_max_skipped_lines; ++skipped) {
+        if (read_physical_line(buffer, fp) != physical::line) {
             return nullptr;
-        }
-        size_t length = std::strlen(buffer);
-        if (length > 0 && buffer[length - 1] == '\n') {
-            buffer[--length] = '\0';
-        }
-        // A DOS text file read as text ends its lines with CR LF; the CR is
-        // part of the line ending, not of the line.
-        if (length > 0 && buffer[length - 1] == '\r') {
-            buffer[--length] = '\0';
         }
         const char* from = buffer;
         while (*from == ' ') {
@@ -36,4 +64,5 @@ char* read_plg_line(char* string, int16_t max_length, std::FILE* fp) {
             return string;
         }
     }
+    return nullptr;
 }

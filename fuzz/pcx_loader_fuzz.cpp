@@ -1,13 +1,11 @@
 // load_pcx on any file: whatever the bytes, the picture's buffer is the only
 // memory written, and the picture can still be shown.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
+#include "fuzz/input_file.h"
 #include "graphics/pcx.h"
 #include "graphics/video_mode.h"
 #include "platform/machine.h"
@@ -17,10 +15,6 @@ namespace {
 
 constexpr uint32_t guard_bytes = 4096;
 constexpr uint8_t guard_value = 0xa5;
-
-std::string input_path() {
-    return "/tmp/load_pcx_fuzz_" + std::to_string(::getpid()) + ".pcx";
-}
 
 bool start() {
     pc::power_on();
@@ -36,13 +30,9 @@ bool start() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const bool started = start();
-    static const std::string path = input_path();
+    static fuzz::input_file input;
     (void)started;
-
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
-        std::abort();
-    }
+    const char* path = input.hold(data, size);
 
     pcx_picture picture{};
     create_picture(&picture);
@@ -52,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     far_fill(guard, guard_value, guard_bytes);
 
-    load_pcx(path.c_str(), &picture, static_cast<int16_t>(size % 2));
+    load_pcx(path, &picture, static_cast<int16_t>(size % 2));
     show_picture(&picture);
 
     for (uint32_t i = 0; i < guard_bytes; ++i) {

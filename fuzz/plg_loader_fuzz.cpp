@@ -2,13 +2,10 @@
 // loaded, must stay inside the object record and never reach undefined
 // behaviour, whatever the file holds.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "engine/camera.h"
 #include "engine/culling.h"
@@ -18,12 +15,13 @@
 #include "engine/rotation.h"
 #include "engine/shading.h"
 #include "engine/trig.h"
+#include "fuzz/input_file.h"
 #include "graphics/double_buffer.h"
 #include "platform/machine.h"
 
 namespace {
 
-std::string input_path;
+fuzz::input_file* input;
 object_3d object;
 
 void check(bool condition) {
@@ -55,10 +53,7 @@ void check_record(int16_t status) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // In memory where the system has it: the loader reads a real file.
-    const char* dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    input_path = std::string(dir) + "/vga3d_plg_fuzz_" + std::to_string(::getpid()) + ".plg";
-    std::atexit([] { std::remove(input_path.c_str()); });
+    input = new fuzz::input_file;
     // The loader reports every refusal on standard output.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) {
         std::abort();
@@ -72,15 +67,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* fp = std::fopen(input_path.c_str(), "wb");
-    if (fp == nullptr) {
-        std::abort();
-    }
-    std::fwrite(data, 1, size, fp);
-    std::fclose(fp);
-
+    const char* path = input->hold(data, size);
     std::memset(&object, 0, sizeof object);
-    int16_t status = load_plg_object(&object, input_path.c_str(), 1.0f);
+    int16_t status = load_plg_object(&object, path, 1.0f);
     check_record(status);
 
     // One frame of each demo's pipeline over whatever was loaded, the

@@ -7,31 +7,45 @@ namespace {
 
 // Decimal integers read the way "%d" reads them (white space skipped, an
 // optional sign, digits), but kept modulo 256 as they are read, so that a
-// number of any length has well-defined low 8 bits. Like formatted input,
-// the first thing that is not a number stops every later read.
+// number of many digits has well-defined low 8 bits. Like formatted input,
+// the first thing that is not a number stops every later read; so does a
+// field (the white space before a number and the number) longer than
+// palette_field_limit characters, so that a file that never ends (endless
+// blanks or digits) is read no further than 768 such fields.
 struct number_reader {
     std::FILE* file;
     bool stuck = false;
+    int field = 0;
+
+    // One more character of the field; false once the field is too long.
+    bool take() { return ++field <= palette_field_limit; }
 
     bool read(uint8_t& value) {
         if (stuck) {
             return false;
         }
+        field = 0;
         int c = std::fgetc(file);
         while (c != EOF && std::isspace(c)) {
+            if (!take()) {
+                return stop();
+            }
             c = std::fgetc(file);
         }
         bool negative = false;
         if (c == '+' || c == '-') {
             negative = c == '-';
+            take();
             c = std::fgetc(file);
         }
         if (c == EOF || !std::isdigit(c)) {
-            stuck = true;
-            return false;
+            return stop();
         }
         unsigned low = 0;
         while (c != EOF && std::isdigit(c)) {
+            if (!take()) {
+                return stop();
+            }
             low = (low * 10u + static_cast<unsigned>(c - '0')) & 0xffu;
             c = std::fgetc(file);
         }
@@ -40,6 +54,11 @@ struct number_reader {
         }
         value = static_cast<uint8_t>(negative ? 0u - low : low);
         return true;
+    }
+
+    bool stop() {
+        stuck = true;
+        return false;
     }
 };
 

@@ -6,10 +6,14 @@
 
 #include "graphics/palette_registers.h"
 
+// The most characters of one number with the white space before it.
+constexpr int palette_field_limit = 80;
+
 // Reads 256 entries separated by any white space and stores the low 8 bits
-// of each number. Once the numbers run out (end of file or something that is
-// not a number) the remaining entries repeat the last values read; where no
-// number was read at all they are 0. Sets first 0 and last 255. 1 when the
+// of each number. Once the numbers run out (end of file, something that is
+// not a number, or a field longer than palette_field_limit) the remaining
+// entries repeat the last values read; where no number was read at all they
+// are 0. Sets first 0 and last 255. 1 when the
 // file was read, 0 when it cannot be opened (the record is then untouched).
 int16_t load_palette_file(const char* file_name, palette* pal);
 

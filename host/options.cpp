@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "host/outside_text.h"
+
 namespace host {
 namespace {
 
@@ -14,10 +16,6 @@ std::optional<uint32_t> whole_number(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
 }
 
 struct reader {

@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,15 +73,27 @@ int usage_error(const char* name, const std::string& message) {
     return bad_usage;
 }
 
-bool read_file(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+enum class read_outcome { read, failed, too_large };
+
+// Reads at most `limit` bytes of the file, and one more to tell whether it
+// holds more: an endless file (/dev/zero, a pipe that never ends) costs no
+// more than a large one.
+read_outcome read_file(const std::string& path, std::size_t limit, std::string& text) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        return read_outcome::failed;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return !in.bad();
+    text.assign(limit + 1, '\0');
+    std::size_t got = std::fread(text.data(), 1, text.size(), in);
+    bool failed = std::ferror(in) != 0;
+    int error = errno;
+    std::fclose(in);
+    errno = error;
+    text.resize(got);
+    if (failed) {
+        return read_outcome::failed;
+    }
+    return got > limit ? read_outcome::too_large : read_outcome::read;
 }
 
 }  // namespace
@@ -120,9 +130,16 @@ int run_program(int argc, char** argv, const program_info& program) {
             return usage_error(name,
                                "--script expects a readable file; " + o.script + " is a directory");
         }
-        if (!read_file(absolute(o.script, here), text)) {
-            return usage_error(name, "--script expects a readable file; cannot read " + o.script +
-                                         ": " + std::strerror(errno));
+        switch (read_file(absolute(o.script, here), max_script_bytes, text)) {
+            case read_outcome::failed:
+                return usage_error(name, "--script expects a readable file; cannot read " +
+                                             o.script + ": " + std::strerror(errno));
+            case read_outcome::too_large:
+                std::fprintf(stderr, "%s: %s: too large (more than %zu bytes)\n", name,
+                             o.script.c_str(), max_script_bytes);
+                return bad_usage;
+            case read_outcome::read:
+                break;
         }
         script_result script = parse_script(text);
         if (script.error_line != 0) {

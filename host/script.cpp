@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "host/outside_text.h"
+
 namespace host {
 namespace {
 
@@ -46,10 +48,6 @@ std::string_view strip_comment(std::string_view line) {
         }
     }
     return line;
-}
-
-std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
 }
 
 // Console characters: "\n" Enter, "\e" Esc, "\t" Tab, "\s" a space (for
@@ -234,6 +232,9 @@ std::string parse_line(std::string_view line, std::vector<script_event>& out) {
         out.push_back(script_event{frame, event_kind::type, {}, *text});
         return {};
     }
+    if (action != "screenshot" && action != "down" && action != "up" && action != "tap") {
+        return "unknown action " + quoted(action) + "; expected " + std::string(actions);
+    }
     std::string_view argument = next_word(rest);
     if (!trim(rest).empty()) {
         return std::string(action) + " takes one argument; unexpected " + quoted(trim(rest));
@@ -244,9 +245,6 @@ std::string parse_line(std::string_view line, std::vector<script_event>& out) {
         }
         out.push_back(script_event{frame, event_kind::screenshot, {}, std::string(argument)});
         return {};
-    }
-    if (action != "down" && action != "up" && action != "tap") {
-        return "unknown action " + quoted(action) + "; expected " + std::string(actions);
     }
     if (argument.empty()) {
         return std::string(action) + " expects " + std::string(key_name_examples);
@@ -278,7 +276,10 @@ script_result parse_script(std::string_view text) {
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        std::string error = parse_line(line, result.events);
+        std::string error =
+            line.size() > max_script_line
+                ? "line too long (more than " + std::to_string(max_script_line) + " characters)"
+                : parse_line(line, result.events);
         if (!error.empty()) {
             result.events.clear();
             result.error_line = line_number;

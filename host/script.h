@@ -15,6 +15,7 @@
 // A stick named anywhere in a script is plugged in from the start, at its
 // centre; its frame-0 events are in place before the program starts.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,6 +53,12 @@ struct script_event {
     int mouse_button = 0;                    // mouse-button: 1 left, 2 right, 3 middle
     bool pressed = false;                    // mouse-button: true when it goes down
 };
+
+// The most bytes of a script: it is read whole before the program starts,
+// and a larger file is refused with a message.
+constexpr std::size_t max_script_bytes = 1 << 20;
+// The most characters of a script's line; a longer one is refused.
+constexpr std::size_t max_script_line = 4096;
 
 // A whole script read, or where it went wrong.
 struct script_result {

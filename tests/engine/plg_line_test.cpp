@@ -51,14 +51,40 @@ TEST(plg_line_test, blanks_and_comments_are_skipped_and_cut) {
     }
 }
 
-TEST(plg_line_test, a_long_physical_line_is_read_in_pieces_of_79) {
-    std::string long_line(79, 'a');
-    long_line += std::string(79, 'b');
-    long_line += "cc\n";
-    EXPECT_EQ(logical_lines(long_line), (lines{std::string(79, 'a'), std::string(79, 'b'), "cc"}));
-    // Exactly 79 characters: the newline comes as an empty piece, skipped.
-    EXPECT_EQ(logical_lines(std::string(79, 'd') + "\nnext\n"),
-              (lines{std::string(79, 'd'), "next"}));
+TEST(plg_line_test, a_physical_line_longer_than_the_buffer_is_a_bad_line) {
+    const std::string longest(79, 'a');
+    struct example {
+        std::string text;
+        lines expected;
+    };
+    const example examples[] = {
+        {longest + "\nnext\n", {longest, "next"}},
+        {longest + "\r\nnext\r\n", {longest, "next"}},
+        {longest, {longest}},
+        {"first\n" + longest + "b\nnext\n", {"first"}},
+        {"first\n" + longest + "\rb\nnext\n", {"first"}},
+        {"first\n" + std::string(100000, 'c') + "\nnext\n", {"first"}},
+        {std::string(1000, '\0'), {}},  // as /dev/zero reads
+    };
+    for (const example& e : examples) {
+        SCOPED_TRACE(e.text.substr(0, 100));
+        EXPECT_EQ(logical_lines(e.text), e.expected);
+    }
+}
+
+TEST(plg_line_test, endless_blank_lines_end_the_reading) {
+    auto after_blank_lines = [](int count, const char* blank) {
+        std::string text = "first\n";
+        for (int i = 0; i < count; ++i) {
+            text += blank;
+        }
+        return logical_lines(text + "last\n");
+    };
+    for (const char* blank : {"\n", "  ; note\n", "#\r\n"}) {
+        SCOPED_TRACE(blank);
+        EXPECT_EQ(after_blank_lines(plg_max_skipped_lines, blank), (lines{"first", "last"}));
+        EXPECT_EQ(after_blank_lines(plg_max_skipped_lines + 1, blank), (lines{"first"}));
+    }
 }
 
 TEST(plg_line_test, a_shorter_destination_holds_a_cut_line) {

@@ -108,6 +108,13 @@ TEST_F(plg_loader_test, the_format_cases_with_their_exact_messages) {
         {"tabs inside tokens", triangle_file("5\t 3 0 1 2"), 1, ""},
         {"long object name", "a_name_of_far_more_than_thirty_one_characters_in_all 0 0\n", 1, ""},
         {"dos line ends", "tri 3 1\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n5 3 0 1 2\r\n", 1, ""},
+        {"a vertex line longer than 79 characters",
+         "tri 3 1\n0 0 0" + std::string(80, ' ') + "\n1 0 0\n0 1 0\n5 3 0 1 2\n", 0,
+         "\nError with PLG file "},
+        {"null bytes without end", "tri 3 1\n" + std::string(100000, '\0'), 0,
+         "\nError with PLG file "},
+        {"blank lines without end", "tri 3 1\n0 0 0\n" + std::string(100000, '\n'), 0,
+         "\nError with PLG file "},
     };
     for (const example& e : examples) {
         SCOPED_TRACE(e.what);

@@ -121,6 +121,32 @@ TEST_F(palette_file_test, anything_but_a_number_ends_the_reading) {
     EXPECT_TRUE(pal.colors[255] == (rgb_color{4, 2, 3}));
 }
 
+TEST_F(palette_file_test, a_field_longer_than_the_limit_ends_the_reading) {
+    // Each field is the white space before a number and the number.
+    const std::string blanks(palette_field_limit - 1, ' ');
+    const std::string digits(palette_field_limit - 2, '0');
+    struct example {
+        std::string text;
+        rgb_color first, last;
+    };
+    const example examples[] = {
+        {blanks + "1" + blanks + "2" + blanks + "3", {1, 2, 3}, {1, 2, 3}},
+        {"1 2 3 " + digits + "4", {1, 2, 3}, {4, 2, 3}},
+        {"1 2 3 " + blanks + " 4", {1, 2, 3}, {1, 2, 3}},
+        {"1 2 3 " + digits + "04", {1, 2, 3}, {1, 2, 3}},
+        {"1 2 3\n" + std::string(100000, '\n') + "4 5 6", {1, 2, 3}, {1, 2, 3}},
+        {"1 2 3 4" + std::string(100000, '9'), {1, 2, 3}, {1, 2, 3}},
+    };
+    for (const example& e : examples) {
+        SCOPED_TRACE(e.text.substr(0, 100));
+        palette pal = marked_record();
+        ASSERT_EQ(load_palette_file(write_text(e.text).c_str(), &pal), 1);
+        EXPECT_TRUE(pal.colors[0] == e.first);
+        EXPECT_TRUE(pal.colors[1] == e.last);
+        EXPECT_TRUE(pal.colors[255] == e.last);
+    }
+}
+
 TEST_F(palette_file_test, a_file_without_numbers_loads_black) {
     palette pal = marked_record();
     ASSERT_EQ(load_palette_file(write_text("").c_str(), &pal), 1);

@@ -69,16 +69,16 @@ TEST(script, mouse_lines_give_a_position_and_button_changes) {
 }
 
 struct bad_line {
-    const char* script;
+    std::string script;
     int line;
-    const char* message;
+    std::string message;
 };
 
 // Each script is refused at its line with a message that holds the case's
 // words, and gives no events.
 void expect_rejected(std::span<const bad_line> cases) {
     for (const bad_line& c : cases) {
-        SCOPED_TRACE(c.script);
+        SCOPED_TRACE(c.script.substr(0, 100));
         auto r = host::parse_script(c.script);
         EXPECT_EQ(r.error_line, c.line);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
@@ -116,6 +116,35 @@ TEST(script, a_bad_line_is_named_with_what_was_expected) {
         {"10 mouse-button 1 pressed\n", 1, "mouse-button expects a button 1..3"},
     };
     expect_rejected(cases);
+}
+
+// Outside text in a message is quoted safely: control characters as \xNN,
+// at most 80 characters, and a line no longer than the limit.
+TEST(script, hostile_lines_give_short_safe_messages) {
+    const std::string long_name(10'000'000, 'k');
+    const std::string longest_line = "1 tap " + std::string(host::max_script_line - 6, 'k');
+    const bad_line cases[] = {
+        {"10 tap \x1b[2J\x1b]0;owned\x07\n", 1,
+         "unknown key '\\x1B[2J\\x1B]0;owned\\x07'; expected"},
+        {std::string("10 tap a\0b\n", 11), 1, "unknown key 'a\\x00b'; expected"},
+        {"10 tap caf\xc3\xa9\xff\n", 1, "unknown key 'caf\xc3\xa9\\xFF'"},
+        {"10 do\x01 esc\n", 1, "unknown action 'do\\x01'; expected"},
+        {"10 tap " + std::string(81, 'k') + "\n", 1,
+         "unknown key '" + std::string(80, 'k') + "'..."},
+        {"10 tap " + std::string(80, 'k') + "\n", 1,
+         "unknown key '" + std::string(80, 'k') + "'; "},
+        {"0 tap esc\n10 tap " + long_name + "\n", 2,
+         "line too long (more than " + std::to_string(host::max_script_line) + " characters)"},
+        {longest_line + "\n", 1, "unknown key '" + std::string(80, 'k') + "'..."},
+        {longest_line + "k\n", 1, "line too long"},
+    };
+    expect_rejected(cases);
+    for (const bad_line& c : cases) {
+        auto r = host::parse_script(c.script);
+        EXPECT_LT(r.error.size(), 300u);
+        EXPECT_EQ(r.error.find('\x1b'), std::string::npos);
+        EXPECT_EQ(r.error.find('\0'), std::string::npos);
+    }
 }
 
 }  // namespace

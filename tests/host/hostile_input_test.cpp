@@ -1,0 +1,119 @@
+// The programs under hostile input, as a careful user tries them: endless
+// and huge files, control characters, devices where files are expected.
+// Each case ends promptly with a clear message and loses no file.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "host/script.h"
+#include "tests/host/run.h"
+
+namespace {
+
+const std::string data_dir = std::string(SOURCE_DIR) + "/data";
+
+class hostile_input : public ::testing::Test {
+  protected:
+    void SetUp() override { dir = test::make_temp_dir(); }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+
+    std::string dir;
+};
+
+struct refused_case {
+    const char* what;
+    std::vector<std::string> options;
+    std::string message;  // the whole of standard error
+};
+
+// Refused before the program starts: exit 2, nothing on standard output.
+void expect_refused(const std::string& dir, const std::vector<refused_case>& cases) {
+    for (const refused_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> argv{PROBE_PATH, "--headless"};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        auto r = test::run(argv, dir);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.message);
+    }
+}
+
+TEST_F(hostile_input, scripts_too_large_or_with_hostile_lines_are_refused_before_the_run) {
+    test::write_text(path("large.txt"), std::string(host::max_script_bytes + 1, '\n'));
+    test::write_text(path("largest.txt"),
+                     std::string(host::max_script_bytes - 12, '\n') + "0 tap esc\n");
+    test::write_text(path("escapes.txt"), "0 tap \x1b[31mred\x1b[0m\n");
+    test::write_text(path("null.txt"), std::string("0 tap a\0b\n", 10));
+    test::write_text(path("huge.txt"), "0 tap " + std::string(10'000'000, 'k') + "\n");
+    test::write_text(path("long.txt"), "0 tap " + std::string(100'000, 'k') + "\n");
+    const std::string too_large =
+        ": too large (more than " + std::to_string(host::max_script_bytes) + " bytes)\n";
+    expect_refused(
+        dir, {
+                 {"endless", {"--script", "/dev/zero"}, "probe: /dev/zero" + too_large},
+                 {"one byte too large", {"--script", "large.txt"}, "probe: large.txt" + too_large},
+                 {"terminal escapes",
+                  {"--script", "escapes.txt"},
+                  "probe: escapes.txt:1: unknown key '\\x1B[31mred\\x1B[0m'; expected " +
+                      std::string(host::key_name_examples) + "\n"},
+                 {"a null byte",
+                  {"--script", "null.txt"},
+                  "probe: null.txt:1: unknown key 'a\\x00b'; expected " +
+                      std::string(host::key_name_examples) + "\n"},
+                 {"a 10 MB key name", {"--script", "huge.txt"}, "probe: huge.txt" + too_large},
+                 {"a 100 kB key name",
+                  {"--script", "long.txt"},
+                  "probe: long.txt:1: line too long (more than " +
+                      std::to_string(host::max_script_line) + " characters)\n"},
+             });
+    auto r = test::run({PROBE_PATH, "--headless", "--script", "largest.txt"}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "key 01\nheld: 01\nframes 1\n");
+}
+
+// The data files as endless or overlong input: the program says the model
+// is bad, as for any bad file, and goes on; the palette reads as far as it
+// can. Neither spins.
+TEST_F(hostile_input, endless_and_overlong_data_files_end_as_bad_files) {
+    const std::string model = "/raven.plg";
+    const std::string palette = "/standard.pal";
+    struct data_case {
+        const char* what;
+        std::string model_text;  // empty: /dev/zero; "real": ours
+        bool palette_endless;
+    } cases[] = {
+        {"a model that is /dev/zero", "", false},
+        {"a model of endless blank lines", std::string(50'000'000, '\n'), false},
+        {"a model with a line of 80 characters", "raven 0 0" + std::string(71, ' ') + "\n", false},
+        {"a palette that is /dev/zero", "real", true},
+    };
+    for (const data_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string data = test::make_temp_dir();
+        bool real = c.model_text == "real";
+        if (c.model_text.empty() || real) {
+            std::string target = real ? data_dir + model : "/dev/zero";
+            ASSERT_EQ(symlink(target.c_str(), (data + model).c_str()), 0);
+        } else {
+            test::write_text(data + model, c.model_text);
+        }
+        ASSERT_EQ(symlink((c.palette_endless ? "/dev/zero" : data_dir + palette).c_str(),
+                          (data + palette).c_str()),
+                  0);
+        test::write_text(path("keys.txt"), "10 tap esc\n");
+        auto r = test::run({ORBIT_PATH, "--headless", "--script", "keys.txt", "--dir", data}, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("\nError with PLG file raven.plg", 0) == 0, !real) << r.out;
+        EXPECT_NE(r.out.find("\nTotal frames:  11\n"), std::string::npos) << r.out;
+        std::system(("rm -rf '" + data + "'").c_str());
+    }
+}
+
+}  // namespace
