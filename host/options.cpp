@@ -31,21 +31,18 @@ struct reader {
     }
 
     // The value of an option that takes one: after '=' or the next word.
+    // An empty one is refused in both spellings, as a missing one is.
     std::optional<std::string> value(std::string_view name,
                                      std::optional<std::string_view> inline_value,
                                      std::string_view expected) {
-        if (inline_value) {
-            if (inline_value->empty()) {
-                fail(std::string(name) + " expects " + std::string(expected));
-                return std::nullopt;
-            }
-            return std::string(*inline_value);
+        if (!inline_value && next < argc) {
+            inline_value = argv[next++];
         }
-        if (next >= argc) {
+        if (!inline_value || inline_value->empty()) {
             fail(std::string(name) + " expects " + std::string(expected));
             return std::nullopt;
         }
-        return std::string(argv[next++]);
+        return std::string(*inline_value);
     }
 
     bool flag(std::string_view name, std::optional<std::string_view> inline_value) {

@@ -117,8 +117,12 @@ int run_program(int argc, char** argv, const program_info& program) {
     const std::string here = current_directory();
 
     std::string dir = o.dir.empty() ? here : absolute(o.dir, here);
-    if (!is_directory(dir)) {
+    if (struct stat s{}; stat(dir.c_str(), &s) != 0) {
         return usage_error(name, "--dir expects a directory; there is none at " + o.dir);
+    } else if (!S_ISDIR(s.st_mode)) {
+        return usage_error(
+            name, "--dir expects a directory; " + o.dir +
+                      (S_ISREG(s.st_mode) ? " is a file, not a folder" : " is not a folder"));
     }
 
     session_config config;

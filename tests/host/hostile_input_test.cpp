@@ -78,6 +78,31 @@ TEST_F(hostile_input, scripts_too_large_or_with_hostile_lines_are_refused_before
     EXPECT_EQ(r.out, "key 01\nheld: 01\nframes 1\n");
 }
 
+TEST_F(hostile_input, empty_values_and_a_dir_that_is_no_folder_are_refused_alike) {
+    test::write_text(path("ok.script"), "0 tap esc\n");
+    const std::string again = "Try 'probe --help' for the options.\n";
+    const std::string dir_expected = "probe: --dir expects a directory\n" + again;
+    const std::string script_expected = "probe: --script expects a script file\n" + again;
+    const std::string record_expected = "probe: --record expects a GIF file to write\n" + again;
+    expect_refused(dir,
+                   {
+                       {"--dir ''", {"--dir", ""}, dir_expected},
+                       {"--dir=", {"--dir="}, dir_expected},
+                       {"--script ''", {"--script", ""}, script_expected},
+                       {"--script=", {"--script="}, script_expected},
+                       {"--record ''", {"--record", ""}, record_expected},
+                       {"--record=", {"--record="}, record_expected},
+                       {"--dir at a file",
+                        {"--dir", "ok.script"},
+                        "probe: --dir expects a directory; ok.script is a file, not a "
+                        "folder\n" +
+                            again},
+                       {"--dir at a device",
+                        {"--dir", "/dev/null"},
+                        "probe: --dir expects a directory; /dev/null is not a folder\n" + again},
+                   });
+}
+
 // The data files as endless or overlong input: the program says the model
 // is bad, as for any bad file, and goes on; the palette reads as far as it
 // can. Neither spins.
