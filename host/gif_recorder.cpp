@@ -1,12 +1,12 @@
 #include "host/gif_recorder.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "host/screenshot.h"
 
@@ -64,6 +64,14 @@ rectangle changed_rectangle(const uint8_t* now, const uint8_t* before, int width
     return rectangle{left, top, right - left + 1, bottom - top + 1};
 }
 
+// giflib's reason, or the system's where a write failed (a full disk).
+std::string write_error(int code) {
+    if ((code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_CLOSE_FAILED) && errno != 0) {
+        return std::strerror(errno);
+    }
+    return GifErrorString(code);
+}
+
 }  // namespace
 
 uint16_t frame_delay_cs(uint32_t index) {
@@ -78,17 +86,21 @@ gif_recorder::~gif_recorder() {
 
 bool gif_recorder::open(const std::string& file, std::string& error) {
     file_ = file;
-    // Made as any other file is, readable by all unless the umask says not.
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) {
-        error = "cannot create " + file + ": " + std::strerror(errno);
+    if (!out_.begin(file, error)) {
+        error = "cannot create " + file + ": " + error;
         return false;
     }
+    // giflib closes the descriptor it is given; the file keeps its own.
+    int fd = dup(out_.fd());
     int code = 0;
-    gif_ = EGifOpenFileHandle(fd, &code);
+    gif_ = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &code);
     if (gif_ == nullptr) {
-        ::close(fd);
-        error = "cannot create " + file + ": " + GifErrorString(code);
+        error =
+            "cannot create " + file + ": " + (fd < 0 ? std::strerror(errno) : GifErrorString(code));
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        out_.discard();
         return false;
     }
     EGifSetGifVersion(gif_, true);
@@ -99,8 +111,9 @@ void gif_recorder::add(const pc::picture& p) {
     if (gif_ == nullptr || !error_.empty() || p.width <= 0 || p.height <= 0) {
         return;
     }
+    errno = 0;
     if (!put_frame(p)) {
-        error_ = GifErrorString(gif_->Error);
+        error_ = write_error(gif_->Error);
     }
 }
 
@@ -178,17 +191,23 @@ bool gif_recorder::put_frame(const pc::picture& p) {
 
 bool gif_recorder::close(std::string& error) {
     if (gif_ == nullptr) {
+        error = error_;
         return error_.empty();
     }
     int code = 0;
+    errno = 0;
     if (EGifCloseFile(gif_, &code) == GIF_ERROR && error_.empty()) {
-        error_ = GifErrorString(code);
+        error_ = write_error(code);
     }
     gif_ = nullptr;
     if (frames_ == 0 && error_.empty()) {
-        // A GIF without a picture is no GIF: nothing is left behind.
-        ::unlink(file_.c_str());
+        // A GIF without a picture is no GIF: the target stays as it was.
         error_ = "no frame was shown in a graphics mode";
+    }
+    if (!error_.empty()) {
+        out_.discard();
+    } else if (std::string why; !out_.commit(why)) {
+        error_ = why;
     }
     error = error_;
     return error_.empty();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/replaced_file.h"
 #include "platform/machine.h"
 
 struct GifFileType;
@@ -31,12 +32,14 @@ class gif_recorder {
     gif_recorder(const gif_recorder&) = delete;
     gif_recorder& operator=(const gif_recorder&) = delete;
 
-    // Creates the file; false with the reason in `error`.
+    // Begins the file beside `file`, which is replaced only when close
+    // succeeds; false with the reason in `error`.
     bool open(const std::string& file, std::string& error);
     // Adds the picture as the next frame. Pictures in text mode are left
     // out; the GIF keeps the size of the first picture.
     void add(const pc::picture& p);
-    // Writes the end of the file; false when anything could not be written.
+    // Writes the end of the file and puts it in place; false when anything
+    // could not be written or no frame was added, the target then as it was.
     bool close(std::string& error);
     // The frames added so far.
     uint32_t frames() const { return frames_; }
@@ -44,6 +47,7 @@ class gif_recorder {
   private:
     bool put_frame(const pc::picture& p);
 
+    replaced_file out_;
     GifFileType* gif_ = nullptr;
     std::string file_;
     std::string error_;

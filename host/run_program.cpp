@@ -12,6 +12,7 @@
 #include "host/messages.h"
 #include "host/options.h"
 #include "host/program.h"
+#include "host/replaced_file.h"
 #include "host/script.h"
 #include "host/signals.h"
 #include "host/window.h"
@@ -46,11 +47,10 @@ bool is_directory(const std::string& path) {
     return stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
-// The file can be written: it is no directory, and the directory it goes
-// in exists and takes files.
+// The file can be written: it is a regular file or none yet, and the
+// directory it goes in exists and takes files.
 bool can_write_into(const std::string& file, std::string& why) {
-    if (is_directory(file)) {
-        why = "it is a directory";
+    if (!regular_target(file, why)) {
         return false;
     }
     std::string dir = file.substr(0, file.find_last_of('/'));

@@ -1,13 +1,17 @@
 #include "host/screenshot.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace host {
 
-bool write_png(const pc::picture& p, const std::string& file, std::string& error) {
+bool write_png(const pc::picture& p, const std::string& file, std::string& error,
+               existing_file existing) {
     if (p.width <= 0 || p.height <= 0) {
         error = "the display shows no picture (text mode)";
         return false;
@@ -24,13 +28,34 @@ bool write_png(const pc::picture& p, const std::string& file, std::string& error
     image.height = static_cast<png_uint_32>(p.height);
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = 256;
-    if (png_image_write_to_file(&image, file.c_str(), 0, p.pixels.data(), p.width,
-                                colours.data()) == 0) {
-        error = image.message;
-        png_image_free(&image);
+    replaced_file out;
+    if (!out.begin(file, error)) {
         return false;
     }
-    return true;
+    int fd = dup(out.fd());
+    std::FILE* stream = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (stream == nullptr) {
+        error = std::strerror(errno);
+        if (fd >= 0) {
+            close(fd);
+        }
+        return false;
+    }
+    errno = 0;
+    bool written =
+        png_image_write_to_stdio(&image, stream, 0, p.pixels.data(), p.width, colours.data()) != 0;
+    // A failed write is reported by the system's reason (a full disk),
+    // where libpng would say only that writing failed.
+    int failure = errno;
+    if (!written) {
+        error = failure != 0 ? std::strerror(failure) : image.message;
+        png_image_free(&image);
+    }
+    if (std::fclose(stream) != 0 && written) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    return written && out.commit(error, existing);
 }
 
 }  // namespace host

@@ -199,11 +199,11 @@ void session::release_through(uint32_t frame) {
     }
 }
 
-bool session::save_screenshot(const std::string& file) {
+bool session::save_screenshot(const std::string& file, existing_file existing) {
     pc::snapshot(*picture_);
     snapshot_taken_ = true;
     std::string error;
-    if (!write_png(*picture_, file, error)) {
+    if (!write_png(*picture_, file, error, existing)) {
         tell(config_.program_name + ": could not save the screenshot " + file + ": " + error);
         return false;
     }
@@ -216,7 +216,8 @@ void session::save_numbered_screenshot() {
         std::snprintf(name, sizeof name, "%s-%03d.png", config_.program_name.c_str(), n);
         std::string path = config_.screenshot_dir + "/" + name;
         if (!file_exists(path)) {
-            if (save_screenshot(path)) {
+            // Never over a file that appeared since.
+            if (save_screenshot(path, existing_file::keep)) {
                 tell(config_.program_name + ": screenshot saved to " + path);
             }
             return;

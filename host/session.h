@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/key_names.h"
+#include "host/replaced_file.h"
 #include "host/script.h"
 #include "host/terminal.h"
 #include "platform/machine.h"
@@ -84,7 +85,7 @@ class session : public pc::host {
   private:
     void release_through(uint32_t frame);
     void start_sticks();
-    bool save_screenshot(const std::string& file);
+    bool save_screenshot(const std::string& file, existing_file existing = existing_file::replace);
 
     session_config config_;
     std::size_t next_event_ = 0;

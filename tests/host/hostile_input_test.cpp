@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +28,16 @@ class hostile_input : public ::testing::Test {
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
     std::string path(const std::string& name) const { return dir + "/" + name; }
+
+    // The names in the test's directory, sorted.
+    std::vector<std::string> names() const {
+        std::vector<std::string> all;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            all.push_back(entry.path().filename().string());
+        }
+        std::sort(all.begin(), all.end());
+        return all;
+    }
 
     std::string dir;
 };
@@ -101,6 +117,94 @@ TEST_F(hostile_input, empty_values_and_a_dir_that_is_no_folder_are_refused_alike
                         {"--dir", "/dev/null"},
                         "probe: --dir expects a directory; /dev/null is not a folder\n" + again},
                    });
+}
+
+// A device or a FIFO where a file is to be written is refused before the
+// run, and left as it was. The device is the kind /dev/full is (1, 7),
+// made here, so that a write to it would fail.
+TEST_F(hostile_input, targets_that_are_no_regular_file_are_refused_and_kept) {
+    struct target {
+        const char* what;
+        mode_t type;
+    };
+    const target targets[] = {{"a character device", S_IFCHR}, {"a FIFO", S_IFIFO}};
+    for (const target& t : targets) {
+        SCOPED_TRACE(t.what);
+        std::string node = path("node");
+        if (mknod(node.c_str(), t.type | 0666, t.type == S_IFCHR ? makedev(1, 7) : 0) != 0) {
+            if (errno == EPERM) {
+                std::printf("[  SKIPPED ] mknod is not permitted here: %s\n", t.what);
+                continue;
+            }
+            FAIL() << "mknod: " << std::strerror(errno);
+        }
+        test::write_text(path("keys.txt"), "3 screenshot node\n5 tap esc\n");
+        const std::string why = node + ": it is not a regular file (a device, a FIFO or a socket)";
+        expect_refused(
+            dir, {
+                     {"--screenshot",
+                      {"--screenshot", "3:node"},
+                      "probe: cannot save the screenshot " + why +
+                          "\nTry 'probe --help' for the options.\n"},
+                     {"a script's screenshot",
+                      {"--script", "keys.txt"},
+                      "probe: cannot save the screenshot " + why +
+                          "\nTry 'probe --help' for the options.\n"},
+                     {"--record",
+                      {"--record", "node"},
+                      "probe: cannot record to " + why + "\nTry 'probe --help' for the options.\n"},
+                 });
+        struct stat s {};
+        ASSERT_EQ(lstat(node.c_str(), &s), 0);
+        EXPECT_EQ(s.st_mode & S_IFMT, t.type);
+        EXPECT_EQ(names(), (std::vector<std::string>{"keys.txt", "node"}));
+        unlink(node.c_str());
+    }
+}
+
+// A write that fails (here past a limit on the size of files written, as a
+// full disk fails it) leaves the user's file as it was and no temporary
+// file; one that succeeds replaces it whole.
+TEST_F(hostile_input, a_failed_write_keeps_the_file_it_would_have_replaced) {
+    const std::string kept = "the user's own file\n";
+    test::write_text(path("keys.txt"), "5 tap esc\n");
+    struct write_case {
+        const char* what;
+        std::vector<std::string> options;
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {"a screenshot",
+         {"--screenshot", "3:shot.png"},
+         "shot.png",
+         "probe: could not save the screenshot " + path("shot.png") + ": File too large"},
+        {"a recording",
+         {"--record", "run.gif"},
+         "run.gif",
+         "probe: the recording " + path("run.gif") + " is incomplete: File too large"},
+    };
+    for (const write_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::write_text(path(c.file), kept);
+        // SIGXFSZ ignored, the write fails with EFBIG instead.
+        std::string command = "trap '' XFSZ; exec prlimit --fsize=600 \"$@\"";
+        std::vector<std::string> argv{"/bin/sh",  "-c",         command,    "sh",
+                                      PROBE_PATH, "--headless", "--script", "keys.txt"};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        auto r = test::run(argv, dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(test::read_text(path(c.file)), kept);
+        EXPECT_EQ(names(), (std::vector<std::string>{"keys.txt", c.file}));
+
+        std::vector<std::string> unlimited{PROBE_PATH, "--headless", "--script", "keys.txt"};
+        unlimited.insert(unlimited.end(), c.options.begin(), c.options.end());
+        r = test::run(unlimited, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_GT(test::read_text(path(c.file)).size(), 600u);
+        EXPECT_EQ(names(), (std::vector<std::string>{"keys.txt", c.file}));
+        unlink(path(c.file).c_str());
+    }
 }
 
 // The data files as endless or overlong input: the program says the model

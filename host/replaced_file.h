@@ -1,0 +1,51 @@
+#pragma once
+// Files the host writes for the user (screenshots, recordings) are written
+// to a temporary file beside their target and renamed over it only once
+// complete, so that a write that fails (a full disk, a limit) or a run that
+// records nothing leaves the user's path as it was: an existing file is
+// replaced only by a complete new one, and nothing but the temporary file
+// is ever removed. Only regular files are written; a device, a FIFO or a
+// socket at the target is refused and never touched.
+
+#include <string>
+
+namespace host {
+
+// Whether `path` may be written as above: nothing there yet, or a regular
+// file. Else false, with `why` saying what is there.
+bool regular_target(const std::string& path, std::string& why);
+
+// Whether an existing file at the target is replaced or kept (the write
+// then fails).
+enum class existing_file { replace, keep };
+
+class replaced_file {
+  public:
+    replaced_file() = default;
+    // A file never committed is removed.
+    ~replaced_file();
+    replaced_file(const replaced_file&) = delete;
+    replaced_file& operator=(const replaced_file&) = delete;
+
+    // Makes the temporary file beside `target` (a symbolic link is followed
+    // to the file it names). False, with the reason in `error`, when the
+    // target is no regular file or the file cannot be made.
+    bool begin(const std::string& target, std::string& error);
+    // The temporary file's descriptor, open for writing; the file keeps it.
+    int fd() const { return fd_; }
+    // Once everything is written and any other descriptor of it closed: the
+    // data on disk, the file in place of the target. False, with the reason,
+    // when any of it failed; the temporary file is then removed.
+    bool commit(std::string& error, existing_file existing = existing_file::replace);
+    // The temporary file removed; the target untouched.
+    void discard();
+
+  private:
+    bool place(existing_file existing);
+
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+};
+
+}  // namespace host
