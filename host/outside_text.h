@@ -10,6 +10,7 @@
 
 namespace host {
 
+// The most characters of outside text a message shows.
 constexpr std::size_t quoted_text_limit = 80;
 
 // `text` between single quotes, made safe as above.

@@ -19,6 +19,8 @@ bool regular_target(const std::string& path, std::string& why);
 // then fails).
 enum class existing_file { replace, keep };
 
+// One file being written in place of its target: begun, written through
+// fd(), then committed, or else removed.
 class replaced_file {
   public:
     replaced_file() = default;
