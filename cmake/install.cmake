@@ -52,12 +52,13 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/vga3dConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/vga3dConfig.cmake ${PROJECT_BINARY_DIR}/vga3dConfigVersion.cmake
   DESTINATION ${vga3d_install_config_dir})
 
-# The programs, and the data files they open from their directory (run them
-# with --dir <prefix>/share/vga3d).
-foreach(program flight orbit tour)
+# The programs and the examples, and the data files they open from their
+# directory (run them with --dir <prefix>/share/vga3d).
+foreach(program flight orbit tour ${vga3d_examples})
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
 install(FILES data/raven.plg data/standard.pal data/tour.pcx data/tour_sprites.pcx
+  data/backdrop.pcx data/sprites.pcx data/cube.plg data/pyramid.plg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vga3d)

@@ -15,7 +15,10 @@ run("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 foreach(file lib/cmake/vga3d/vga3dConfig.cmake lib/cmake/vga3d/vga3dTargets.cmake
              include/vga3d/graphics/unchained.h include/vga3d/input/mouse.h
              include/vga3d/engine/trig.h include/vga3d/host/program.h
-             bin/tour share/vga3d/tour.pcx share/vga3d/raven.plg)
+             bin/tour share/vga3d/tour.pcx share/vga3d/raven.plg
+             bin/palette_cycle bin/bouncing_sprites bin/spinning_object bin/mouse_paint
+             bin/two_objects share/vga3d/cube.plg share/vga3d/pyramid.plg
+             share/vga3d/backdrop.pcx share/vga3d/sprites.pcx)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

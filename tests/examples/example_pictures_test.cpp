@@ -1,0 +1,102 @@
+// Each example runs headless from nothing with its script of
+// tests/goldens/examples, and every picture the script takes must be the
+// golden one there, pixel for pixel. With VGA3D_REGENERATE_GOLDENS=1 in the
+// environment the pictures are written there instead
+// (scripts/regenerate-goldens examples).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/run.h"
+#include "tests/support/golden_picture.h"
+
+namespace {
+
+const std::string goldens = VGA3D_SOURCE_DIR "/tests/goldens/examples/";
+const std::string data_dir = VGA3D_SOURCE_DIR "/data";
+
+const char* const examples[] = {"palette_cycle", "bouncing_sprites", "spinning_object",
+                                "mouse_paint", "two_objects"};
+
+// The file names of the script's screenshot lines, in order.
+std::vector<std::string> screenshots_of(const std::string& script) {
+    std::vector<std::string> names;
+    std::ifstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string frame, action, name;
+        if (fields >> frame >> action >> name && action == "screenshot") {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+class example_pictures_test : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        dir = test::make_temp_dir();
+        ASSERT_FALSE(dir.empty());
+    }
+    void TearDown() override {
+        if (!keep) {
+            std::system(("rm -rf '" + dir + "'").c_str());
+        }
+    }
+    std::string dir;
+    bool keep = false;
+};
+
+TEST_P(example_pictures_test, every_picture_of_its_script_is_the_golden_one) {
+    const std::string name = GetParam();
+    const std::string script = goldens + name + ".script";
+    std::vector<std::string> shots = screenshots_of(script);
+    ASSERT_FALSE(shots.empty()) << script << " takes no picture";
+    test::run_result run = test::run(
+        {EXAMPLES_DIR "/" + name, "--headless", "--dir", data_dir, "--script", script}, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    for (const std::string& shot_name : shots) {
+        SCOPED_TRACE(shot_name);
+        std::string shot = dir + "/" + shot_name;
+        std::string expected_path = goldens + shot_name;
+        ASSERT_TRUE(test::file_exists(shot)) << run.out << run.err;
+        if (test::regenerating_goldens()) {
+            test::write_text(expected_path, test::read_text(shot));
+            continue;
+        }
+        test::picture_difference difference;
+        ASSERT_NO_FATAL_FAILURE(test::compare_with_golden(
+            shot, expected_path, "scripts/regenerate-goldens examples", &difference));
+        if (difference.differing != 0) {
+            keep = true;
+        }
+        EXPECT_EQ(difference.differing, 0u)
+            << test::describe(difference) << "; the picture shown is " << shot
+            << "; if the change is meant, review it and run scripts/regenerate-goldens examples";
+    }
+}
+
+// Without its data files an example says what is missing and ends with a
+// failure status, in text mode, instead of drawing nothing.
+TEST_P(example_pictures_test, without_its_data_files_it_ends_with_a_failure) {
+    if (std::string(GetParam()) == "palette_cycle") {
+        GTEST_SKIP() << "palette_cycle reads no file";
+    }
+    test::run_result run =
+        test::run({EXAMPLES_DIR "/" + std::string(GetParam()), "--headless", "--dir", dir}, dir);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("ouldn't"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(examples, example_pictures_test, ::testing::ValuesIn(examples),
+                         [](const ::testing::TestParamInfo<const char*>& param_info) {
+                             return std::string(param_info.param);
+                         });
+
+}  // namespace
