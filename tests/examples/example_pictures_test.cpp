@@ -22,6 +22,9 @@ const std::string data_dir = VGA3D_SOURCE_DIR "/data";
 
 const char* const examples[] = {"palette_cycle", "bouncing_sprites", "spinning_object",
                                 "mouse_paint", "two_objects"};
+// Those that open data files.
+const char* const with_data_files[] = {"bouncing_sprites", "spinning_object", "mouse_paint",
+                                       "two_objects"};
 
 // The file names of the script's screenshot lines, in order.
 std::vector<std::string> screenshots_of(const std::string& script) {
@@ -36,6 +39,10 @@ std::vector<std::string> screenshots_of(const std::string& script) {
         }
     }
     return names;
+}
+
+std::string example_name(const ::testing::TestParamInfo<const char*>& param_info) {
+    return param_info.param;
 }
 
 class example_pictures_test : public ::testing::TestWithParam<const char*> {
@@ -82,21 +89,24 @@ TEST_P(example_pictures_test, every_picture_of_its_script_is_the_golden_one) {
     }
 }
 
-// Without its data files an example says what is missing and ends with a
-// failure status, in text mode, instead of drawing nothing.
-TEST_P(example_pictures_test, without_its_data_files_it_ends_with_a_failure) {
-    if (std::string(GetParam()) == "palette_cycle") {
-        GTEST_SKIP() << "palette_cycle reads no file";
-    }
-    test::run_result run =
-        test::run({EXAMPLES_DIR "/" + std::string(GetParam()), "--headless", "--dir", dir}, dir);
+class example_without_data_test : public ::testing::TestWithParam<const char*> {};
+
+// Without its data files an example says what it could not open and ends
+// with a failure status, instead of waiting for Esc over a blank screen.
+TEST_P(example_without_data_test, says_what_is_missing_and_ends_with_a_failure) {
+    std::string empty = test::make_temp_dir();
+    ASSERT_FALSE(empty.empty());
+    test::run_result run = test::run(
+        {EXAMPLES_DIR "/" + std::string(GetParam()), "--headless", "--dir", empty}, empty);
+    std::system(("rm -rf '" + empty + "'").c_str());
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_NE(run.out.find("ouldn't"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("ouldn't open file"), std::string::npos) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(examples, example_pictures_test, ::testing::ValuesIn(examples),
-                         [](const ::testing::TestParamInfo<const char*>& param_info) {
-                             return std::string(param_info.param);
-                         });
+                         example_name);
+
+INSTANTIATE_TEST_SUITE_P(examples, example_without_data_test, ::testing::ValuesIn(with_data_files),
+                         example_name);
 
 }  // namespace
