@@ -3,12 +3,44 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace host {
 namespace {
 
 bool line_open = false;
+
+// Standard output while a program runs: the bytes go to descriptor 1 as
+// before, and the last one is kept, so that the end of the run knows
+// whether the program ended its last line.
+struct watched_output {
+    FILE* original = nullptr;
+    FILE* watched = nullptr;
+    bool wrote = false;
+    char last = '\n';
+};
+
+watched_output output;
+
+ssize_t write_out(void*, const char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(STDOUT_FILENO, data + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (size > 0) {
+        output.wrote = true;
+        output.last = data[size - 1];
+    }
+    return static_cast<ssize_t>(size);
+}
 
 // Standard output and standard error are the same terminal, pipe or file.
 bool shared_output() {
@@ -19,6 +51,23 @@ bool shared_output() {
 }
 
 }  // namespace
+
+void watch_output() {
+    if (output.watched != nullptr) {
+        return;
+    }
+    std::fflush(stdout);
+    cookie_io_functions_t functions{};
+    functions.write = write_out;
+    FILE* watched = fopencookie(nullptr, "w", functions);
+    if (watched == nullptr) {
+        return;
+    }
+    // A terminal sees each line as it is written, as it did before.
+    std::setvbuf(watched, nullptr, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
+    output = watched_output{stdout, watched, false, '\n'};
+    stdout = watched;
+}
 
 void tell(const std::string& text) {
     std::fflush(stdout);
@@ -34,11 +83,16 @@ void end_output() {
     std::fflush(stdout);
     if (line_open && shared_output()) {
         std::fputc('\n', stderr);
-    } else if (isatty(STDOUT_FILENO)) {
+    } else if (output.wrote && output.last != '\n') {
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
     line_open = false;
+    if (output.watched != nullptr) {
+        stdout = output.original;
+        std::fclose(output.watched);
+        output = watched_output{};
+    }
 }
 
 }  // namespace host

@@ -9,14 +9,17 @@
 
 namespace host {
 
+// Before the program starts: standard output is watched from here on, so
+// that end_output knows how the program left it.
+void watch_output();
+
 // Writes `text` (one line, no new line of its own) as a message, after what
 // the program has written so far.
 void tell(const std::string& text);
 
 // After the program has ended: its last line (or the last message's) is
-// ended on a terminal, or wherever a message left it open, so that the
-// shell's prompt gets a line of its own. Output to a pipe or file that had
-// no message stays exactly the program's.
+// ended, on a terminal, a pipe or a file alike, so that whatever reads the
+// output gets whole lines and the shell's prompt a line of its own.
 void end_output();
 
 }  // namespace host

@@ -4,6 +4,10 @@
 
 namespace host {
 
+bool window_host_built() {
+    return false;
+}
+
 std::unique_ptr<session> open_window_host(session_config, const window_options&,
                                           std::string& error) {
     error = "this build has no window host";

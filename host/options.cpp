@@ -1,5 +1,6 @@
 #include "host/options.h"
 
+#include <array>
 #include <charconv>
 
 #include "host/outside_text.h"
@@ -8,6 +9,47 @@ namespace host {
 namespace {
 
 constexpr int max_scale = 16;
+
+// Every option the host takes, in the order --help and the README show them.
+// The README's table is this list as option_table_markdown() writes it; the
+// options test says when they differ and prints the table to paste.
+constexpr std::array option_entries{
+    option_entry{"--headless", "", "no window and no SDL; input from --script and standard input"},
+    option_entry{"--script", "FILE",
+                 "scripted input events, one a line: FRAMES ACTION ARGS (the actions are listed "
+                 "below)"},
+    option_entry{"--screenshot", "N:FILE",
+                 "save the picture as PNG once N frames are shown (may be repeated)"},
+    option_entry{"--record", "FILE.gif", "record every frame shown as an animated GIF"},
+    option_entry{"--frames", "N",
+                 "end the program as a tap of Esc does once N frames are shown, for quick looks "
+                 "and timing runs"},
+    option_entry{"--speed", "period|max",
+                 "emulated speed: period is a fast machine of the time, about 70 frames a "
+                 "second; max is as fast as this machine goes (default: period in a window, max "
+                 "headless)"},
+    option_entry{"--scale", "N", "window scale, 1 to 16 (default: as large as fits, up to 3)",
+                 true},
+    option_entry{"--fullscreen", "", "start full screen", true},
+    option_entry{"--aspect", "on|off",
+                 "on: 320 x 200 shown at 4:3 as on a monitor of the time (default); off: square "
+                 "pixels",
+                 true},
+    option_entry{"--dir", "DIR",
+                 "the emulated current directory, where the program opens its own files "
+                 "(default: the current directory when it holds them, otherwise the data folder)"},
+    option_entry{"--help", "", "show this help (also -h)"},
+    option_entry{"--version", "", "show the version"},
+};
+
+const option_entry* find_option(std::string_view name) {
+    for (const option_entry& e : option_entries) {
+        if (e.name == name) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
 
 std::optional<uint32_t> whole_number(std::string_view text) {
     uint32_t value = 0;
@@ -59,8 +101,18 @@ struct reader {
             name = word.substr(0, eq);
             inline_value = word.substr(eq + 1);
         }
+        if (name == "-h") {
+            name = "--help";
+        }
+        if (find_option(name) == nullptr) {
+            if (word.starts_with("-")) {
+                return fail("unknown option " + quoted(name));
+            }
+            return fail("unexpected argument " + quoted(word) +
+                        " (the program takes no arguments, only the host's options)");
+        }
         options& o = result.opts;
-        if (name == "--help" || name == "-h") {
+        if (name == "--help") {
             result.outcome = parse_outcome::help;
             return flag(name, inline_value);
         }
@@ -106,6 +158,18 @@ struct reader {
             o.screenshots.push_back(screenshot_request{*frame, v->substr(colon + 1)});
             return true;
         }
+        if (name == "--frames") {
+            auto v = value(name, inline_value, "a whole number of frames");
+            if (!v) {
+                return false;
+            }
+            auto n = whole_number(*v);
+            if (!n) {
+                return fail("--frames expects a whole number of frames, not " + quoted(*v));
+            }
+            o.frames = *n;
+            return true;
+        }
         if (name == "--speed") {
             auto v = value(name, inline_value, "period or max");
             if (!v) {
@@ -144,11 +208,7 @@ struct reader {
             o.scale = static_cast<int>(*n);
             return true;
         }
-        if (word.starts_with("-")) {
-            return fail("unknown option " + quoted(name));
-        }
-        return fail("unexpected argument " + quoted(word) +
-                    " (the program takes no arguments, only the host's options)");
+        return fail("the host lists " + quoted(name) + " but does not read it");
     }
 };
 
@@ -168,36 +228,115 @@ parse_result parse_options(int argc, const char* const* argv) {
     return r.result;
 }
 
-std::string usage(std::string_view program) {
+std::span<const option_entry> option_list() {
+    return option_entries;
+}
+
+namespace {
+
+constexpr std::size_t help_width = 79;
+constexpr std::size_t meaning_column = 24;
+
+// `text` broken into lines of at most help_width, the first starting after
+// `first` and every other after `indent` spaces.
+std::string wrapped(std::string first, std::string_view text, std::size_t indent) {
+    std::string out = std::move(first);
+    std::size_t line_start = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find(' ', pos);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view word = text.substr(pos, end - pos);
+        bool at_line_start = out.size() - line_start <= indent;
+        if (!at_line_start && out.size() - line_start + 1 + word.size() > help_width) {
+            out += "\n";
+            line_start = out.size();
+            out.append(indent, ' ');
+            at_line_start = true;
+        }
+        if (!at_line_start) {
+            out += ' ';
+        }
+        out += word;
+        pos = end + 1;
+    }
+    return out + "\n";
+}
+
+std::string option_words(const option_entry& e) {
+    return e.argument.empty() ? std::string(e.name)
+                              : std::string(e.name) + " " + std::string(e.argument);
+}
+
+std::string markdown_cell(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '|') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string usage(std::string_view program, const help_details& details) {
     std::string p(program);
-    return "Usage: " + p +
-           " [options]\n"
-           "Runs " +
-           p +
-           " on the emulated PC, in a window or headless.\n"
-           "\n"
-           "  --headless            no window; input from --script and standard input\n"
-           "  --script FILE         scripted input events, one a line: FRAMES ACTION ARGS\n"
-           "                        (down KEY, up KEY, tap KEY, type TEXT, screenshot FILE,\n"
-           "                        joy STICK X Y, button STICK N down|up|tap, mouse X Y,\n"
-           "                        mouse-button N down|up)\n"
-           "  --screenshot N:FILE   save the picture as PNG once N frames are shown\n"
-           "                        (may be given more than once)\n"
-           "  --record FILE.gif     record every frame shown as an animated GIF\n"
-           "  --speed period|max    emulated speed (default: period in a window,\n"
-           "                        max headless)\n"
-           "  --scale N             window scale, 1 to 16\n"
-           "  --fullscreen          start full screen\n"
-           "  --aspect on|off       on: show 320x200 at 4:3 like a monitor (default);\n"
-           "                        off: square pixels\n"
-           "  --dir DIR             the emulated current directory, where the program opens\n"
-           "                        its own files (files named in these options and in\n"
-           "                        scripts are taken from where it was started)\n"
-           "  --help                show this help\n"
-           "  --version             show the version\n"
-           "\n"
-           "In the window: Alt+Enter full screen, Ctrl+F5 screenshot, Alt+Pause pause.\n"
-           "Ctrl+C or closing the window ends the program as Esc does.\n";
+    std::string text = "Usage: " + p + " [options]\nRuns " + p + " on the emulated PC, " +
+                       (details.window ? "in a window or headless" : "headless") + ".\n\n";
+    for (const option_entry& e : option_entries) {
+        if (e.window_only && !details.window) {
+            continue;
+        }
+        std::string start = "  " + option_words(e);
+        start.append(start.size() < meaning_column ? meaning_column - start.size() : 1, ' ');
+        text += wrapped(start, e.meaning, meaning_column);
+    }
+    text += "\n";
+    text += wrapped("",
+                    "Script actions: down KEY, up KEY, tap KEY, type TEXT, screenshot FILE, "
+                    "joy STICK X Y, button STICK N down|up|tap, mouse X Y, mouse-button N "
+                    "down|up.",
+                    0);
+    text += wrapped("",
+                    "Files named in these options and in scripts are taken from where " + p +
+                        " was started, not from --dir.",
+                    0);
+    if (!details.data_folder.empty()) {
+        text += wrapped("",
+                        "Without --dir, " + p + " runs in the current directory when it holds " +
+                            details.data_files + ", otherwise in its data folder " +
+                            details.data_folder + ".",
+                        0);
+    }
+    if (!details.keys.empty()) {
+        text += "\n";
+        text += details.keys;
+        if (!details.keys.ends_with('\n')) {
+            text += "\n";
+        }
+    }
+    text += "\n";
+    if (details.window) {
+        text +=
+            "In the window: Alt+Enter full screen, Ctrl+F5 screenshot, Alt+Pause pause.\n"
+            "Ctrl+C or closing the window ends the program as Esc does.\n";
+    } else {
+        text += "Ctrl+C ends the program as Esc does.\n";
+    }
+    return text;
+}
+
+std::string option_table_markdown() {
+    std::string table = "| Option | Meaning |\n|---|---|\n";
+    for (const option_entry& e : option_entries) {
+        table +=
+            "| `" + markdown_cell(option_words(e)) + "` | " + markdown_cell(e.meaning) + " |\n";
+    }
+    return table;
 }
 
 }  // namespace host

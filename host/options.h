@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +24,26 @@ struct options {
     bool headless = false;                        // --headless
     std::string script;                           // --script, or empty
     std::vector<screenshot_request> screenshots;  // every --screenshot, in order
+    std::optional<uint32_t> frames;               // --frames: Esc tapped once this many are shown
     std::optional<pc::speed> speed;               // none: period in a window, max headless
     int scale = 0;                                // 0: as large as fits, up to 3
     bool fullscreen = false;                      // --fullscreen
     bool aspect = true;                           // show 320 x 200 at 4:3 as a monitor did
-    std::string dir;                              // empty: the current directory
+    std::string dir;                              // empty: where the data files are
     std::string record;                           // --record, or empty
 };
+
+// One option of the list that the parser accepts and that --help and the
+// README's table show.
+struct option_entry {
+    std::string_view name;      // "--script"
+    std::string_view argument;  // "FILE"; empty for a switch
+    std::string_view meaning;   // plain text, a sentence or two
+    bool window_only = false;   // left out of --help in a build without a window
+};
+
+// Every option, in the order --help shows them.
+std::span<const option_entry> option_list();
 
 // What the command line asks for: a run, --help, --version, or nothing
 // runs because of an error.
@@ -45,7 +59,19 @@ struct parse_result {
 // Reads argv[1..argc-1]; "--name value" and "--name=value" both work.
 parse_result parse_options(int argc, const char* const* argv);
 
+// What --help adds to the option list for one program.
+struct help_details {
+    std::string_view keys;    // the program's own keys, lines of text
+    std::string data_folder;  // where it runs without --dir when the current directory lacks
+                              // its files; empty: always the current directory
+    std::string data_files;   // those files, as "raven.plg and standard.pal"
+    bool window = true;       // the build has the window host
+};
+
 // The --help text for the program of that name, ending in a newline.
-std::string usage(std::string_view program);
+std::string usage(std::string_view program, const help_details& details = {});
+
+// The option list as the README's Markdown table, header included.
+std::string option_table_markdown();
 
 }  // namespace host

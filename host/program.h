@@ -7,6 +7,9 @@
 //     int main(int argc, char** argv) { return host::run_program(argc, argv, {"orbit",
 //     orbit_main}); }
 
+#include <string>
+#include <vector>
+
 namespace host {
 
 // A program as the host runs it.
@@ -15,6 +18,12 @@ struct program_info {
     // The program itself: called once the emulated PC is on, in text mode,
     // with the emulated current directory set; its result is the exit status.
     int (*entry)();
+    // The program's own keys for --help, lines of text; none when empty.
+    const char* keys = "";
+    // The files the program opens from its current directory. Without
+    // --dir it runs where it was started when they are all there, otherwise
+    // in the data folder of the build or the installation.
+    std::vector<std::string> data_files = {};
 };
 
 // Reads the host options of argv, powers on the emulated PC, opens the

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/data_folder.h"
 #include "host/headless/headless_host.h"
 #include "host/messages.h"
 #include "host/options.h"
@@ -96,15 +97,35 @@ read_outcome read_file(const std::string& path, std::size_t limit, std::string& 
     return got > limit ? read_outcome::too_large : read_outcome::read;
 }
 
+// Esc goes down once `frames` are shown and up a frame later, as a
+// script's tap does.
+void add_esc_tap(std::vector<script_event>& events, uint32_t frames) {
+    pc_key esc = *key_by_name("esc");
+    script_event e;
+    e.frame = frames;
+    e.kind = event_kind::key_down;
+    e.key = esc;
+    events.push_back(e);
+    e.frame = frames + 1;
+    e.kind = event_kind::key_up;
+    events.push_back(e);
+}
+
 }  // namespace
 
 int run_program(int argc, char** argv, const program_info& program) {
     const char* name = program.name;
+    const std::vector<std::string>& files = program.data_files;
     parse_result parsed = parse_options(argc, argv);
     switch (parsed.outcome) {
-        case parse_outcome::help:
-            std::fputs(usage(name).c_str(), stdout);
+        case parse_outcome::help: {
+            help_details details{program.keys, "", listed(files), window_host_built()};
+            if (!files.empty()) {
+                details.data_folder = data_folder(files);
+            }
+            std::fputs(usage(name, details).c_str(), stdout);
             return 0;
+        }
         case parse_outcome::version:
             std::printf("%s (vga3d) %s\n", name, VGA3D_VERSION);
             return 0;
@@ -116,8 +137,10 @@ int run_program(int argc, char** argv, const program_info& program) {
     const options& o = parsed.opts;
     const std::string here = current_directory();
 
-    std::string dir = o.dir.empty() ? here : absolute(o.dir, here);
-    if (struct stat s{}; stat(dir.c_str(), &s) != 0) {
+    std::string dir = absolute(o.dir, here);
+    if (o.dir.empty()) {
+        dir = holds_files(here, files) ? here : data_folder(files);
+    } else if (struct stat s{}; stat(dir.c_str(), &s) != 0) {
         return usage_error(name, "--dir expects a directory; there is none at " + o.dir);
     } else if (!S_ISDIR(s.st_mode)) {
         return usage_error(
@@ -128,6 +151,10 @@ int run_program(int argc, char** argv, const program_info& program) {
     session_config config;
     config.program_name = name;
     config.screenshot_dir = here;
+    if (!holds_files(dir, files)) {
+        config.first_frame_note = "looked for " + listed(files) + " in " + real_path(dir) +
+                                  "; name the folder that holds them with --dir";
+    }
     if (!o.script.empty()) {
         std::string text;
         if (is_directory(absolute(o.script, here))) {
@@ -162,6 +189,9 @@ int run_program(int argc, char** argv, const program_info& program) {
         config.events.push_back(
             script_event{s.frame, event_kind::screenshot, {}, absolute(s.file, here)});
     }
+    if (o.frames) {
+        add_esc_tap(config.events, *o.frames);
+    }
     std::stable_sort(
         config.events.begin(), config.events.end(),
         [](const script_event& a, const script_event& b) { return a.frame < b.frame; });
@@ -176,6 +206,9 @@ int run_program(int argc, char** argv, const program_info& program) {
         return usage_error(name, "cannot record to " + config.record + ": " + why);
     }
 
+    if (o.headless && o.script.empty() && !o.frames) {
+        std::fprintf(stderr, "%s: runs until interrupted (Ctrl+C); --frames N ends it\n", name);
+    }
     install_quit_signals();
     std::unique_ptr<session> front;
     if (o.headless) {
@@ -199,6 +232,7 @@ int run_program(int argc, char** argv, const program_info& program) {
         std::fprintf(stderr, "%s: cannot enter %s: %s\n", name, dir.c_str(), std::strerror(errno));
         return bad_usage;
     }
+    watch_output();
     pc::power_on(front.get());
     pc::set_speed(o.speed.value_or(o.headless ? pc::speed::max : pc::speed::period));
     int status = program.entry();

@@ -67,6 +67,7 @@ bool session::start(std::string& error) {
 }
 
 bool session::finish() {
+    tell_note();
     if (recorder_) {
         std::string error;
         if (!recorder_->close(error)) {
@@ -157,7 +158,15 @@ void session::keyboard_taken() {
     release_through(0);
 }
 
+void session::tell_note() {
+    if (!note_told_ && !config_.first_frame_note.empty()) {
+        tell(config_.program_name + ": " + config_.first_frame_note);
+    }
+    note_told_ = true;
+}
+
 void session::frame_shown(uint32_t count) {
+    tell_note();
     release_through(count);
     if (recorder_) {
         pc::snapshot(*picture_);

@@ -29,6 +29,9 @@ struct session_config {
     std::string record;  // an absolute path, or empty
     // Where numbered screenshots taken by hand go (the user's directory).
     std::string screenshot_dir;
+    // Told once the first frame is shown (or when the program ends without
+    // one): by then the program has said which of its files it missed.
+    std::string first_frame_note;
 };
 
 // The front end of one run: power_on is handed it, and the program's
@@ -84,6 +87,7 @@ class session : public pc::host {
 
   private:
     void release_through(uint32_t frame);
+    void tell_note();
     void start_sticks();
     bool save_screenshot(const std::string& file, existing_file existing = existing_file::replace);
 
@@ -98,6 +102,7 @@ class session : public pc::host {
     uint64_t next_esc_ns_ = 0;
     uint64_t paused_ns_ = 0;
     bool failed_ = false;
+    bool note_told_ = false;
     // The sticks the script names, plugged in at the first poll (after
     // power-on) with the script's frame-0 stick events.
     std::array<bool, 2> scripted_sticks_{};

@@ -16,6 +16,9 @@ struct window_options {
     bool aspect = true;       // 320 x 200 at 4:3 as a monitor did; false: square pixels
 };
 
+// Whether this build has the window host at all.
+bool window_host_built();
+
 // Opens the window; nothing, with the reason in `error`, when no window can
 // be opened (no display, or a build without one).
 std::unique_ptr<session> open_window_host(session_config config, const window_options& window,

@@ -4,6 +4,15 @@
 #include "demos/orbit/orbit.h"
 #include "host/program.h"
 
+namespace {
+
+constexpr const char* keys =
+    "Keys: Left and Right move the camera around the raven, Esc ends the program\n"
+    "and prints the frame count and rate.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    return host::run_program(argc, argv, {"orbit", orbit_main});
+    return host::run_program(argc, argv,
+                             {"orbit", orbit_main, keys, {"raven.plg", "standard.pal"}});
 }

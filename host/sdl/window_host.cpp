@@ -701,6 +701,10 @@ void window_host::stay_paused() {
 
 }  // namespace
 
+bool window_host_built() {
+    return true;
+}
+
 std::unique_ptr<session> open_window_host(session_config config, const window_options& window,
                                           std::string& error) {
     auto front = std::make_unique<window_host>(std::move(config), window);

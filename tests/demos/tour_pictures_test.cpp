@@ -155,9 +155,10 @@ TEST_F(tour_pictures_test, every_step_shows_its_golden_picture) {
 
 TEST_F(tour_pictures_test, without_its_pictures_the_tour_says_so_and_ends) {
     test::write_text(dir + "/run.script", "100 tap esc\n");
-    test::run_result run = test::run({TOUR_PATH, "--headless", "--script", "run.script"}, dir);
+    test::run_result run =
+        test::run({TOUR_PATH, "--headless", "--script", "run.script", "--dir", "."}, dir);
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out, "\nCouldn't open file tour.pcx\nCouldn't open file tour_sprites.pcx");
+    EXPECT_EQ(run.out, "\nCouldn't open file tour.pcx\nCouldn't open file tour_sprites.pcx\n");
 }
 
 }  // namespace

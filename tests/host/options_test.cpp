@@ -2,10 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The help with its lines joined, for phrases that may be wrapped.
+std::string flat(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        bool space = c == ' ' || c == '\n';
+        if (!space) {
+            out += c;
+        } else if (!out.empty() && out.back() != ' ') {
+            out += ' ';
+        }
+    }
+    return out;
+}
 
 host::parse_result parse(std::vector<const char*> args) {
     args.insert(args.begin(), "flight");
@@ -15,7 +31,7 @@ host::parse_result parse(std::vector<const char*> args) {
 TEST(options, every_option_is_read) {
     auto r = parse({"--headless", "--script", "keys.txt", "--screenshot", "100:a.png",
                     "--screenshot=7:b.png", "--speed", "period", "--scale", "2", "--fullscreen",
-                    "--aspect", "off", "--dir", "data", "--record=run.gif"});
+                    "--aspect", "off", "--dir", "data", "--record=run.gif", "--frames", "20"});
     ASSERT_EQ(r.outcome, host::parse_outcome::run) << r.error;
     const host::options& o = r.opts;
     EXPECT_TRUE(o.headless);
@@ -31,6 +47,7 @@ TEST(options, every_option_is_read) {
     EXPECT_FALSE(o.aspect);
     EXPECT_EQ(o.dir, "data");
     EXPECT_EQ(o.record, "run.gif");
+    EXPECT_EQ(o.frames, 20u);
 }
 
 TEST(options, defaults_leave_the_choices_to_the_host) {
@@ -41,6 +58,7 @@ TEST(options, defaults_leave_the_choices_to_the_host) {
     EXPECT_EQ(r.opts.scale, 0);
     EXPECT_TRUE(r.opts.aspect);
     EXPECT_TRUE(r.opts.dir.empty());
+    EXPECT_FALSE(r.opts.frames.has_value());
     EXPECT_EQ(parse({"--speed=max"}).opts.speed, pc::speed::max);
 }
 
@@ -48,15 +66,14 @@ TEST(options, help_and_version) {
     EXPECT_EQ(parse({"--help"}).outcome, host::parse_outcome::help);
     EXPECT_EQ(parse({"--headless", "--help", "--nonsense"}).outcome, host::parse_outcome::help);
     EXPECT_EQ(parse({"--version"}).outcome, host::parse_outcome::version);
+    EXPECT_EQ(parse({"-h"}).outcome, host::parse_outcome::help);
     std::string text = host::usage("orbit");
-    for (const char* option :
-         {"--headless", "--script", "--screenshot", "--record", "--speed", "--scale",
-          "--fullscreen", "--aspect", "--dir", "--help", "--version"}) {
-        EXPECT_NE(text.find(option), std::string::npos) << option;
+    for (const host::option_entry& e : host::option_list()) {
+        EXPECT_NE(text.find("  " + std::string(e.name)), std::string::npos) << e.name;
     }
     for (const char* action : {"down KEY", "up KEY", "tap KEY", "type TEXT", "screenshot FILE",
                                "joy STICK", "button STICK", "mouse X Y", "mouse-button N"}) {
-        EXPECT_NE(text.find(action), std::string::npos) << action;
+        EXPECT_NE(flat(text).find(action), std::string::npos) << action;
     }
 }
 
@@ -94,6 +111,9 @@ TEST(options, bad_options_say_what_was_wrong_and_what_was_expected) {
         {{"--screenshot", "x:a.png"}, "--screenshot expects FRAMES:FILE"},
         {{"--record"}, "--record expects a GIF file to write"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--frames"}, "--frames expects a whole number of frames"},
+        {{"--frames", "-5"}, "--frames expects a whole number of frames, not '-5'"},
+        {{"--frames", "ten"}, "--frames expects a whole number of frames, not 'ten'"},
     };
     for (const bad_case& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -101,6 +121,87 @@ TEST(options, bad_options_say_what_was_wrong_and_what_was_expected) {
         EXPECT_EQ(r.outcome, host::parse_outcome::error);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
     }
+}
+
+// A sample value for each option that takes one, so that every listed
+// option is shown to be read.
+std::string sample_value(std::string_view argument) {
+    if (argument == "N:FILE") {
+        return "5:a.png";
+    }
+    if (argument == "N") {
+        return "2";
+    }
+    if (argument == "period|max") {
+        return "max";
+    }
+    if (argument == "on|off") {
+        return "off";
+    }
+    return "x";
+}
+
+TEST(options, every_listed_option_is_read) {
+    for (const host::option_entry& e : host::option_list()) {
+        SCOPED_TRACE(std::string(e.name));
+        std::string word(e.name);
+        if (!e.argument.empty()) {
+            word += "=" + sample_value(e.argument);
+        }
+        auto r = parse({word.c_str()});
+        EXPECT_NE(r.outcome, host::parse_outcome::error) << r.error;
+    }
+}
+
+TEST(options, help_leaves_the_window_out_of_a_build_without_one) {
+    host::help_details details;
+    details.window = false;
+    std::string text = host::usage("orbit", details);
+    for (const host::option_entry& e : host::option_list()) {
+        bool shown = text.find("\n  " + std::string(e.name)) != std::string::npos;
+        EXPECT_EQ(shown, !e.window_only) << e.name;
+    }
+    EXPECT_EQ(text.find("In the window"), std::string::npos);
+    EXPECT_NE(host::usage("orbit").find("--fullscreen"), std::string::npos);
+}
+
+TEST(options, help_names_the_keys_and_the_data_folder) {
+    host::help_details details{"Keys: Left and Right turn.\n", "/opt/vga3d/share/vga3d",
+                               "raven.plg and standard.pal", true};
+    std::string text = host::usage("orbit", details);
+    EXPECT_NE(text.find("\nKeys: Left and Right turn.\n"), std::string::npos) << text;
+    EXPECT_NE(flat(text).find("raven.plg and standard.pal, otherwise in its data folder "
+                              "/opt/vga3d/share/vga3d."),
+              std::string::npos)
+        << text;
+}
+
+TEST(options, help_fits_a_terminal_of_80_columns) {
+    std::istringstream lines(host::usage("flight"));
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 79u) << line;
+    }
+}
+
+// The README's table of host options is the list, row for row.
+TEST(options, the_readme_table_is_the_option_list) {
+    std::ifstream in(std::string(SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(in) << "no README.md in " << SOURCE_DIR;
+    std::string table;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "| Option | Meaning |") {
+            inside = true;
+        }
+        if (inside && !line.starts_with("|")) {
+            break;
+        }
+        if (inside) {
+            table += line + "\n";
+        }
+    }
+    std::string expected = host::option_table_markdown();
+    EXPECT_EQ(table, expected) << "README.md's table of host options should be:\n" << expected;
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_P(programs_headless, a_screenshot_is_the_picture_in_the_palette_of_the_file
 
 // The programs end without a new line; the host's messages after them
 // still stand on lines of their own where both outputs meet, and output
-// apart from them stays exactly the program's.
+// apart from them is the program's with its last line ended.
 TEST_P(programs_headless, host_messages_keep_lines_of_their_own) {
     test::write_text(dir + "/keys.txt", std::string(GetParam().quick_start) + "10 tap esc\n");
     std::string gif = dir + "/run.gif";
@@ -105,7 +105,7 @@ TEST_P(programs_headless, host_messages_keep_lines_of_their_own) {
     ASSERT_EQ(apart.status, 0) << apart.err;
     EXPECT_EQ(apart.err, message + "\n");
     ASSERT_FALSE(apart.out.empty());
-    EXPECT_NE(apart.out.back(), '\n') << apart.out;
+    EXPECT_EQ(apart.out.back(), '\n') << apart.out;
 
     argv.insert(argv.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1"});
     auto together = test::run(argv, dir);

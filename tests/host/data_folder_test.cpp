@@ -1,0 +1,117 @@
+// Where the programs run without --dir, what the host adds when a file of
+// theirs is missing, and how a headless run ends: --frames, or a note that
+// it runs until interrupted.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/host/png_reader.h"
+#include "tests/host/run.h"
+
+namespace {
+
+const std::string data_dir = std::string(SOURCE_DIR) + "/data";
+const std::string missing_note =
+    "looked for raven.plg and standard.pal in %s; name the folder that holds them with --dir";
+
+class started_anywhere : public ::testing::Test {
+  protected:
+    void SetUp() override { dir = test::make_temp_dir(); }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    // orbit for 10 frames with a screenshot at frame 5, from `dir`.
+    test::png_file orbit_shot(std::vector<std::string> options, test::run_result& r) {
+        std::vector<std::string> argv{ORBIT_PATH, "--headless",   "--frames",
+                                      "10",       "--screenshot", "5:shot.png"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        r = test::run(argv, dir);
+        return test::read_png(dir + "/shot.png");
+    }
+
+    std::string note_for(const std::string& folder) {
+        std::string note = "orbit: " + missing_note;
+        note.replace(note.find("%s"), 2, folder);
+        return note + "\n";
+    }
+
+    std::string dir;
+};
+
+TEST_F(started_anywhere, an_empty_folder_runs_in_the_data_folder) {
+    test::run_result plain;
+    test::png_file shot = orbit_shot({}, plain);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.err, "");
+    EXPECT_EQ(plain.out.find("Couldn't open"), std::string::npos) << plain.out;
+    test::run_result given;
+    std::system(("mv '" + dir + "/shot.png' '" + dir + "/plain.png'").c_str());
+    test::png_file with_dir = orbit_shot({"--dir", data_dir}, given);
+    ASSERT_EQ(given.status, 0) << given.err;
+    ASSERT_TRUE(shot.ok && with_dir.ok);
+    EXPECT_EQ(test::read_png(dir + "/plain.png").pixels, with_dir.pixels);
+    EXPECT_EQ(shot.palette, with_dir.palette);
+    bool drawn = false;
+    for (uint8_t p : shot.pixels) {
+        drawn = drawn || p != 0;
+    }
+    EXPECT_TRUE(drawn);
+}
+
+TEST_F(started_anywhere, a_folder_with_the_files_is_used_as_it_is) {
+    std::string palette = test::read_text(data_dir + "/standard.pal");
+    ASSERT_EQ(palette.rfind("0 0 0\n", 0), 0u);
+    test::write_text(dir + "/standard.pal", "63 0 0\n" + palette.substr(6));
+    test::write_text(dir + "/raven.plg", test::read_text(data_dir + "/raven.plg"));
+    test::run_result r;
+    test::png_file shot = orbit_shot({}, r);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(shot.ok);
+    EXPECT_EQ(shot.palette[0], (std::array<uint8_t, 3>{255, 0, 0}));
+}
+
+TEST_F(started_anywhere, a_missing_file_names_the_folder_and_dir) {
+    test::run_result r;
+    orbit_shot({"--dir", "."}, r);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nCouldn't open file raven.plg"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, note_for(dir));
+}
+
+TEST_F(started_anywhere, frames_ends_the_run_as_esc_does) {
+    auto r = test::run({FLIGHT_PATH, "--headless", "--frames", "20"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("\nTotal frames:  21\nFrames/second: "), std::string::npos) << r.out;
+}
+
+TEST_F(started_anywhere, output_ends_with_a_new_line_in_a_pipe_and_a_file) {
+    for (const char* redirect : {" | cat > out.txt", " > out.txt"}) {
+        SCOPED_TRACE(redirect);
+        std::string command = std::string(ORBIT_PATH) + " --headless --frames 3" + redirect;
+        auto r = test::run({"/bin/sh", "-c", command}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string out = test::read_text(dir + "/out.txt");
+        ASSERT_NE(out.find("Frames/second: "), std::string::npos) << out;
+        EXPECT_EQ(out.back(), '\n');
+        EXPECT_NE(out[out.size() - 2], '\n');
+    }
+}
+
+TEST_F(started_anywhere, a_run_without_an_end_says_so_once) {
+    test::process p = test::start({ORBIT_PATH, "--headless", "--screenshot", "3:up.png"}, dir);
+    for (int i = 0; i < 3000 && !test::file_exists(dir + "/up.png"); ++i) {
+        usleep(10'000);
+    }
+    ASSERT_TRUE(test::file_exists(dir + "/up.png"));
+    kill(p.pid, SIGTERM);
+    auto r = test::finish(p);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "orbit: runs until interrupted (Ctrl+C); --frames N ends it\n");
+}
+
+}  // namespace
