@@ -18,3 +18,8 @@ if(VGA3D_SANITIZE)
   target_compile_options(vga3d_options INTERFACE "$<BUILD_INTERFACE:${vga3d_sanitize_options}>")
   target_link_options(vga3d_options INTERFACE -fsanitize=address,undefined)
 endif()
+# The portable build runs the plain reference of every fast path; programs
+# built against it see the same inline forms, so the definition travels.
+if(VGA3D_PORTABLE)
+  target_compile_definitions(vga3d_options INTERFACE VGA3D_PORTABLE)
+endif()

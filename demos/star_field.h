@@ -38,3 +38,9 @@ void move_stars();
 // little narrower and whose stars follow view_point.x and view_angle_y.
 void spawn_orbit_star(int16_t index);
 void move_orbit_stars();
+
+// The two frames written plainly, star by star, as the fields are defined:
+// move_stars and move_orbit_stars, four stars at a time where the build has
+// SSE2, leave exactly their bits, and the portable build runs these.
+void move_stars_reference();
+void move_orbit_stars_reference();

@@ -4,7 +4,9 @@
 // windows of the screen, aged and plotted. Both star fields' frames are
 // built from these.
 
-#if defined(__SSE2__)
+#include "engine/fast_paths.h"
+
+#if VGA3D_SSE2
 
 #include <emmintrin.h>
 
@@ -16,7 +18,7 @@
 #include "demos/star_field.h"
 #include "demos/star_lanes.h"
 #include "demos/star_motion.h"
-#include "engine/avx2_clones.h"
+#include "engine/fast_paths.h"
 #include "graphics/frame.h"
 
 // A group's work is inlined into the frame at each of its calls, so that

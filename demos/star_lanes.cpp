@@ -1,6 +1,8 @@
 #include "demos/star_lanes.h"
 
-#if defined(__SSE2__)
+#include "engine/fast_paths.h"
+
+#if VGA3D_SSE2
 
 namespace star_lanes {
 

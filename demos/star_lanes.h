@@ -4,7 +4,9 @@
 // scalar operation gives that star; a lane the quick form cannot vouch for
 // is redone by the scalar operation, which stays the definition.
 
-#if defined(__SSE2__)
+#include "engine/fast_paths.h"
+
+#if VGA3D_SSE2
 
 #include <emmintrin.h>
 

@@ -1,6 +1,6 @@
 #include "engine/camera.h"
 
-#include "engine/avx2_clones.h"
+#include "engine/fast_paths.h"
 #include "engine/trig.h"
 
 float clip_near_z = 100.0f;

@@ -1,9 +1,9 @@
 #include "engine/culling.h"
 
-#include "engine/avx2_clones.h"
 #include "engine/camera.h"
+#include "engine/fast_paths.h"
 
-#if defined(__SSE2__)
+#if VGA3D_SSE2
 #include <xmmintrin.h>
 #endif
 
@@ -23,7 +23,7 @@ int16_t points_of(const polygon_3d& poly) {
 inline bool beyond_near_or_far(const point_3d* v, const polygon_3d& poly, float near, float far) {
     const int16_t* l = poly.vertex_list;
     const int16_t fourth = poly.num_points == 4 ? l[3] : l[2];
-#if defined(__SSE2__)
+#if VGA3D_SSE2
     const __m128 z01 = _mm_unpacklo_ps(_mm_load_ss(&v[l[0]].z), _mm_load_ss(&v[l[1]].z));
     const __m128 z23 = _mm_unpacklo_ps(_mm_load_ss(&v[l[2]].z), _mm_load_ss(&v[fourth].z));
     const __m128 z = _mm_movelh_ps(z01, z23);

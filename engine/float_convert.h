@@ -7,13 +7,15 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
+#include "engine/fast_paths.h"
+
+#if VGA3D_SSE2
 #include <emmintrin.h>
 #endif
 
 // value truncated toward zero, clamped to -32768..32767; 0 for a NaN.
 inline int16_t trunc_to_int16(double value) {
-#if defined(__SSE2__)
+#if VGA3D_SSE2
     // Without branches: each clamp hands back its second operand, the value,
     // when that is not a number, and the truncation turns a NaN into
     // 0x80000000, whose low 16 bits are 0.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/avx2_clones.h"
+#include "engine/fast_paths.h"
 
 AVX2_CLONES void local_to_world(object_3d* object) {
     translate_points(object->vertices_local, object->vertices_world, vertices_in_record(object),

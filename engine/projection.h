@@ -8,10 +8,11 @@
 
 #include <cstdint>
 
+#include "engine/fast_paths.h"
 #include "engine/float_convert.h"
 #include "engine/vector_math.h"
 
-#if defined(__SSE2__)
+#if VGA3D_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -46,7 +47,7 @@ inline bool project_point(const point_3d& p, float horizontal, float vertical, i
 // for the others they are unspecified.
 inline unsigned project_four(const point_3d* p, float horizontal, float vertical,
                              screen_quad* out) {
-#if defined(__SSE2__)
+#if VGA3D_SSE2
     // Each lane is one point and goes through project_point's operations in
     // its order, so every result is the one project_point gives.
     const __m128 p0 = _mm_loadu_ps(&p[0].x);

@@ -5,16 +5,16 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "engine/avx2_clones.h"
 #include "engine/clip_rect.h"
+#include "engine/fast_paths.h"
 #include "engine/fixed_rows.h"
 #include "engine/span_store.h"
 #include "graphics/frame.h"
 #include "platform/memory.h"
+
+#if VGA3D_SSE2
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -109,7 +109,7 @@ canvas_memo memo{{}, false, empty_canvas};
 
 // Whether the globals are those the memo was worked out from.
 [[gnu::always_inline]] inline bool memo_current() {
-#if defined(__SSE2__)
+#if VGA3D_SSE2
     __m128i key = _mm_cvtsi32_si128(static_cast<int>(far_word(double_buffer)));
     key = _mm_insert_epi16(key, double_buffer_height, 2);
     key = _mm_insert_epi16(key, poly_clip_min_x, 3);
@@ -142,7 +142,7 @@ canvas_memo memo{{}, false, empty_canvas};
 // A value already scaled by 65536 to the nearest integer, ties to even, as
 // a 32-bit value.
 [[gnu::always_inline]] inline int32_t to_fixed_scaled(float scaled) {
-#if defined(__SSE2__)
+#if VGA3D_SSE2
     // The conversion rounds in the current mode, to nearest with ties to
     // even (nothing here changes it), and gives INT32_MIN when out of range.
     return _mm_cvtss_si32(_mm_set_ss(scaled));

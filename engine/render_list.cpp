@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/avx2_clones.h"
 #include "engine/camera.h"
+#include "engine/fast_paths.h"
 #include "engine/float_convert.h"
 #include "engine/projection.h"
 #include "engine/rasterizer.h"

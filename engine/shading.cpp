@@ -1,10 +1,10 @@
 #include "engine/shading.h"
 
-#include "engine/avx2_clones.h"
 #include "engine/camera.h"
+#include "engine/fast_paths.h"
 #include "engine/float_convert.h"
 
-#if defined(__SSE2__)
+#if VGA3D_SSE2
 #include <xmmintrin.h>
 #endif
 
@@ -35,7 +35,7 @@ lighting current_lighting() {
 // to - from: x, y and z as make_vector_3d forms them, w whatever.
 inline vector_3d difference(const point_3d& from, const point_3d& to) {
     vector_3d out;
-#if defined(__SSE2__)
+#if VGA3D_SSE2
     _mm_storeu_ps(&out.x, _mm_sub_ps(_mm_loadu_ps(&to.x), _mm_loadu_ps(&from.x)));
 #else
     out.w = 0.0f;

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
+#include "engine/fast_paths.h"
+
+#if VGA3D_SSE2
 #include <xmmintrin.h>
 #endif
 
@@ -58,7 +60,7 @@ inline void cross_product_3d(const vector_3d* u, const vector_3d* v, vector_3d* 
 // to may be from. Each lane of the vector form is the scalar float addition.
 inline void translate_points(const point_3d* from, point_3d* to, int16_t count,
                              const vector_3d& by) {
-#if defined(__SSE2__)
+#if VGA3D_SSE2
     const __m128 d = _mm_setr_ps(by.x, by.y, by.z, 0.0f);
 #pragma GCC unroll 4
     for (int16_t i = 0; i < count; ++i) {

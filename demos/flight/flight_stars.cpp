@@ -5,6 +5,7 @@
 #include "demos/star_field.h"
 #include "demos/star_groups.h"
 #include "demos/star_motion.h"
+#include "engine/fast_paths.h"
 #include "platform/random.h"
 
 namespace {
@@ -33,7 +34,32 @@ void spawn_star(int16_t index) {
     place_new_star(stars[index]);
 }
 
-#if defined(__SSE2__)
+void move_stars_reference() {
+    int drift_step_x = -(drift_x / 36);
+    int drift_step_y = -(drift_y / 36);
+    for (int16_t i = 0; i < star_count; ++i) {
+        star& s = stars[i];
+        if (s.active == 0) {
+            place_new_star(s);
+        } else {
+            s.z = add_rounded_once(s.z, depth_step);
+        }
+        if (s.z < nearest_depth) {
+            s.active = 0;
+        }
+        s.x = add_rounded_once(s.x, drift_step_x);
+        s.y = add_rounded_once(s.y, drift_step_y);
+        int32_t sx = project_star(s.x, s.z, 160);
+        int32_t sy = project_star(s.y, s.z, 100);
+        s.age = static_cast<int16_t>(s.age + 1);
+        if (sx < rect_min_x || sx > rect_max_x || sy < rect_min_y || sy > rect_max_y) {
+            s.active = 0;
+        }
+        plot_star(sx, sy, fading_star_color(s.age));
+    }
+}
+
+#if VGA3D_SSE2
 
 AVX2_CLONES void move_stars() {
     using namespace star_lanes;
@@ -70,28 +96,7 @@ AVX2_CLONES void move_stars() {
 #else
 
 void move_stars() {
-    int drift_step_x = -(drift_x / 36);
-    int drift_step_y = -(drift_y / 36);
-    for (int16_t i = 0; i < star_count; ++i) {
-        star& s = stars[i];
-        if (s.active == 0) {
-            place_new_star(s);
-        } else {
-            s.z = add_rounded_once(s.z, depth_step);
-        }
-        if (s.z < nearest_depth) {
-            s.active = 0;
-        }
-        s.x = add_rounded_once(s.x, drift_step_x);
-        s.y = add_rounded_once(s.y, drift_step_y);
-        int32_t sx = project_star(s.x, s.z, 160);
-        int32_t sy = project_star(s.y, s.z, 100);
-        s.age = static_cast<int16_t>(s.age + 1);
-        if (sx < rect_min_x || sx > rect_max_x || sy < rect_min_y || sy > rect_max_y) {
-            s.active = 0;
-        }
-        plot_star(sx, sy, fading_star_color(s.age));
-    }
+    move_stars_reference();
 }
 
 #endif

@@ -6,6 +6,7 @@
 #include "demos/star_groups.h"
 #include "demos/star_motion.h"
 #include "engine/camera.h"
+#include "engine/fast_paths.h"
 #include "platform/random.h"
 
 namespace {
@@ -43,7 +44,36 @@ void spawn_orbit_star(int16_t index) {
     place_new_star(stars[index]);
 }
 
-#if defined(__SSE2__)
+void move_orbit_stars_reference() {
+    bool receding = stars_recede();
+    double depth_step = receding ? 0.1 : -0.1;
+    // Both factors are floats, so their product is exact in a double.
+    double drift = static_cast<double>(view_point.x) * static_cast<double>(drift_share);
+    for (int16_t i = 0; i < star_count; ++i) {
+        star& s = stars[i];
+        if (s.active == 0) {
+            place_new_star(s);
+        } else {
+            s.z = add_rounded_once(s.z, depth_step);
+        }
+        if (s.z < nearest_depth || s.z > farthest_depth) {
+            s.active = 0;
+        }
+        s.x = add_rounded_once(s.x, -drift);
+        int32_t sx = project_star(s.x, s.z, 160);
+        int32_t sy = project_star(s.y, s.z, 100);
+        if (s.age > age_limit) {
+            s.active = 0;
+        }
+        s.age = static_cast<int16_t>(s.age + 1);
+        if (sx < rect_min_x || sx > rect_max_x || sy < rect_min_y || sy > rect_max_y) {
+            s.active = 0;
+        }
+        plot_star(sx, sy, receding ? rising_star_color(s.age) : fading_star_color(s.age));
+    }
+}
+
+#if VGA3D_SSE2
 
 AVX2_CLONES void move_orbit_stars() {
     using namespace star_lanes;
@@ -90,32 +120,7 @@ AVX2_CLONES void move_orbit_stars() {
 #else
 
 void move_orbit_stars() {
-    bool receding = stars_recede();
-    double depth_step = receding ? 0.1 : -0.1;
-    // Both factors are floats, so their product is exact in a double.
-    double drift = static_cast<double>(view_point.x) * static_cast<double>(drift_share);
-    for (int16_t i = 0; i < star_count; ++i) {
-        star& s = stars[i];
-        if (s.active == 0) {
-            place_new_star(s);
-        } else {
-            s.z = add_rounded_once(s.z, depth_step);
-        }
-        if (s.z < nearest_depth || s.z > farthest_depth) {
-            s.active = 0;
-        }
-        s.x = add_rounded_once(s.x, -drift);
-        int32_t sx = project_star(s.x, s.z, 160);
-        int32_t sy = project_star(s.y, s.z, 100);
-        if (s.age > age_limit) {
-            s.active = 0;
-        }
-        s.age = static_cast<int16_t>(s.age + 1);
-        if (sx < rect_min_x || sx > rect_max_x || sy < rect_min_y || sy > rect_max_y) {
-            s.active = 0;
-        }
-        plot_star(sx, sy, receding ? rising_star_color(s.age) : fading_star_color(s.age));
-    }
+    move_orbit_stars_reference();
 }
 
 #endif

@@ -422,50 +422,76 @@ TEST_P(orbit_drift_test, the_stars_drift_with_the_camera_x_and_not_in_y) {
 
 namespace {
 
-// The frames as the star fields first had them: star by star, with the
-// scalar helpers.
-void flight_frame_star_by_star() {
-    int drift_step_x = -(drift_x / 36);
-    int drift_step_y = -(drift_y / 36);
+// The frames as the Part of the original reads them: every sum, quotient
+// and product in x87 extended precision, rounded to float where stored.
+// Where a projection is not a number or lies beyond 16 bits the frame's
+// choice is taken (held at 32767 from the centre), which no window sees.
+long double hold(long double scaled) {
+    if (!(scaled > -32767.0L)) {
+        return -32767.0L;
+    }
+    return scaled > 32767.0L ? 32767.0L : scaled;
+}
+
+int32_t project_extended(float coordinate, float z, int32_t centre) {
+    return static_cast<int32_t>(hold(static_cast<long double>(coordinate) / z * 5.0L)) + centre;
+}
+
+void plot_extended(int32_t sx, int32_t sy, long double colour) {
+    if (far_is_null(double_buffer) || sx < 0 || sx > 319 || sy < 0 || sy > 199 ||
+        sy >= double_buffer_height) {
+        return;
+    }
+    poke_byte(far_add(double_buffer, static_cast<uint32_t>(sy * 320 + sx)),
+              static_cast<uint8_t>(static_cast<int32_t>(colour) & 0xff));
+}
+
+float add_extended(float a, long double b) {
+    return static_cast<float>(a + b);
+}
+
+void flight_frame_extended() {
+    long double drift_step_x = -(drift_x / 36);
+    long double drift_step_y = -(drift_y / 36);
     for (int16_t i = 0; i < star_count; ++i) {
         star& s = stars[i];
         if (s.active == 0) {
             spawn_star(i);
         } else {
-            s.z = add_rounded_once(s.z, -0.1);
+            s.z = add_extended(s.z, -0.1);
         }
         if (s.z < 1.0f) {
             s.active = 0;
         }
-        s.x = add_rounded_once(s.x, drift_step_x);
-        s.y = add_rounded_once(s.y, drift_step_y);
-        int32_t sx = project_star(s.x, s.z, 160);
-        int32_t sy = project_star(s.y, s.z, 100);
+        s.x = add_extended(s.x, drift_step_x);
+        s.y = add_extended(s.y, drift_step_y);
+        int32_t sx = project_extended(s.x, s.z, 160);
+        int32_t sy = project_extended(s.y, s.z, 100);
         s.age = static_cast<int16_t>(s.age + 1);
         if (sx < 10 || sx > 309 || sy < 10 || sy > 189) {
             s.active = 0;
         }
-        plot_star(sx, sy, fading_star_color(s.age));
+        plot_extended(sx, sy, 31.0L - s.age * static_cast<long double>(0.1));
     }
 }
 
-void orbit_frame_star_by_star() {
+void orbit_frame_extended() {
     bool receding = view_angle_y >= 91 && view_angle_y <= 270;
-    double depth_step = receding ? 0.1 : -0.1;
-    double drift = static_cast<double>(view_point.x) * static_cast<double>(0.027777778f);
+    long double depth_step = receding ? 0.1 : -0.1;
+    long double drift = static_cast<long double>(view_point.x) * 0.027777778f;
     for (int16_t i = 0; i < star_count; ++i) {
         star& s = stars[i];
         if (s.active == 0) {
             spawn_orbit_star(i);
         } else {
-            s.z = add_rounded_once(s.z, depth_step);
+            s.z = add_extended(s.z, depth_step);
         }
         if (s.z < 1.0f || s.z > 15.0f) {
             s.active = 0;
         }
-        s.x = add_rounded_once(s.x, -drift);
-        int32_t sx = project_star(s.x, s.z, 160);
-        int32_t sy = project_star(s.y, s.z, 100);
+        s.x = add_extended(s.x, -drift);
+        int32_t sx = project_extended(s.x, s.z, 160);
+        int32_t sy = project_extended(s.y, s.z, 100);
         if (s.age > 100) {
             s.active = 0;
         }
@@ -473,7 +499,9 @@ void orbit_frame_star_by_star() {
         if (sx < 14 || sx > 305 || sy < 14 || sy > 185) {
             s.active = 0;
         }
-        plot_star(sx, sy, receding ? rising_star_color(s.age) : fading_star_color(s.age));
+        plot_extended(sx, sy,
+                      receding ? s.age * static_cast<long double>(0.05) + 26.0L
+                               : 31.0L - s.age * static_cast<long double>(0.1));
     }
 }
 
@@ -669,31 +697,60 @@ class star_frames_test : public ::testing::Test {
         return result;
     }
 
-    void expect_same(const frames_result& by_star, const frames_result& by_field, int case_number) {
+    // `lenient` lets a not-a-number coordinate differ in sign and payload:
+    // the x87 unit and SSE make different ones.
+    static void expect_same(const frames_result& a, const frames_result& b, bool lenient,
+                            int case_number) {
+        auto same = [lenient](float p, float q) {
+            return std::bit_cast<uint32_t>(p) == std::bit_cast<uint32_t>(q) ||
+                   (lenient && std::isnan(p) && std::isnan(q));
+        };
         for (int i = 0; i < star_count; ++i) {
-            ASSERT_EQ(std::memcmp(&by_star.table[i], &by_field.table[i], sizeof(star)), 0)
-                << "case " << case_number << ", star " << i << ": x " << by_star.table[i].x << " / "
-                << by_field.table[i].x << ", z " << by_star.table[i].z << " / "
-                << by_field.table[i].z << ", active " << by_star.table[i].active << " / "
-                << by_field.table[i].active;
+            const star& s = a.table[i];
+            const star& t = b.table[i];
+            ASSERT_TRUE(same(s.x, t.x) && same(s.y, t.y) && same(s.z, t.z) &&
+                        s.active == t.active && s.age == t.age)
+                << "case " << case_number << ", star " << i << ": x " << s.x << " / " << t.x
+                << ", y " << s.y << " / " << t.y << ", z " << s.z << " / " << t.z << ", active "
+                << s.active << " / " << t.active << ", age " << s.age << " / " << t.age;
         }
-        ASSERT_EQ(by_star.picture, by_field.picture) << "case " << case_number;
-        ASSERT_EQ(by_star.next_random, by_field.next_random) << "case " << case_number;
+        ASSERT_EQ(a.picture, b.picture) << "case " << case_number;
+        ASSERT_EQ(a.next_random, b.next_random) << "case " << case_number;
     }
+
+    // The field's frames from one start, three ways: the reference must
+    // leave the bits of extended precision (where long double is the x87
+    // format), and the frame the build runs those of the reference.
+    void expect_frames_agree(const struct field_case& field, const star (&table)[star_count],
+                             uint32_t seed, far_ptr picture, int16_t height, int case_number);
 
     far_ptr buffer_{};
 };
 
 struct field_case {
     const char* name;
-    void (*by_star)();
-    void (*by_field)();
+    void (*extended)();
+    void (*reference)();
+    void (*frame)();
 };
 
-const field_case fields[] = {{"flight", flight_frame_star_by_star, move_stars},
-                             {"orbit", orbit_frame_star_by_star, move_orbit_stars}};
+const field_case fields[] = {
+    {"flight", flight_frame_extended, move_stars_reference, move_stars},
+    {"orbit", orbit_frame_extended, move_orbit_stars_reference, move_orbit_stars}};
 
-TEST_F(star_frames_test, a_frame_leaves_the_bits_of_the_star_by_star_frame) {
+void star_frames_test::expect_frames_agree(const field_case& field, const star (&table)[star_count],
+                                           uint32_t seed, far_ptr picture, int16_t height,
+                                           int case_number) {
+    frames_result reference = run(field.reference, table, seed, picture, height, 3);
+    if (LDBL_MANT_DIG == 64) {
+        frames_result extended = run(field.extended, table, seed, picture, height, 3);
+        expect_same(extended, reference, true, case_number);
+    }
+    frames_result frame = run(field.frame, table, seed, picture, height, 3);
+    expect_same(reference, frame, false, case_number);
+}
+
+TEST_F(star_frames_test, the_frame_and_its_reference_leave_the_bits_of_extended_precision) {
     field_source source(1996);
     const int16_t heights[] = {200, 150, 1, 0, -3, 250};
     for (const field_case& field : fields) {
@@ -704,16 +761,18 @@ TEST_F(star_frames_test, a_frame_leaves_the_bits_of_the_star_by_star_frame) {
             bool no_buffer = n % 11 == 0;
             far_ptr picture = no_buffer ? far_null : buffer_;
             int16_t height = n % 7 == 0 ? heights[n / 7 % std::size(heights)] : 200;
-            frames_result by_star = run(field.by_star, table, seed, picture, height, 3);
-            frames_result by_field = run(field.by_field, table, seed, picture, height, 3);
-            expect_same(by_star, by_field, n);
+            expect_frames_agree(field, table, seed, picture, height, n);
+            if (HasFatalFailure()) {
+                return;
+            }
         }
     }
 }
 
 // In mode 13h the picture can be the screen itself: the frame then plots
 // through plot_star, which reaches the adapter byte by byte.
-TEST_F(star_frames_test, a_frame_on_the_screen_leaves_the_bits_of_the_star_by_star_frame) {
+TEST_F(star_frames_test,
+       on_the_screen_the_frame_and_its_reference_leave_the_bits_of_extended_precision) {
     set_video_mode(video_mode_320x200x256);
     field_source source(1997);
     int lit = 0;
@@ -723,10 +782,11 @@ TEST_F(star_frames_test, a_frame_on_the_screen_leaves_the_bits_of_the_star_by_st
             star table[star_count];
             uint32_t seed = source.set_up_frames(table);
             const far_ptr screen{0xa000, 0};
-            frames_result by_star = run(field.by_star, table, seed, screen, 200, 3);
-            frames_result by_field = run(field.by_field, table, seed, screen, 200, 3);
-            expect_same(by_star, by_field, n);
-            for (uint8_t p : by_field.picture) {
+            expect_frames_agree(field, table, seed, screen, 200, n);
+            if (HasFatalFailure()) {
+                return;
+            }
+            for (uint8_t p : run(field.frame, table, seed, screen, 200, 3).picture) {
                 lit += p != 0;
             }
         }

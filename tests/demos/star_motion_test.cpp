@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "demos/star_lanes.h"
+#include "engine/fast_paths.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST(star_motion_test, colours_truncate_the_exact_values_at_every_age) {
     }
 }
 
-#if defined(__SSE2__)
+#if VGA3D_SSE2
 
 // Floats of every kind a star table may hold: the edges of the ranges the
 // quick forms test, zeros, infinities, NaNs with payloads, numbers whose
