@@ -16,8 +16,10 @@
 // headers' declarations too, so there the plain instruction set serves.
 
 #if defined(__SSE2__) && !defined(VGA3D_PORTABLE)
+// 1: the SSE2 forms are built.
 #define VGA3D_SSE2 1
 #else
+// 0: only the plain references are built.
 #define VGA3D_SSE2 0
 #endif
 
@@ -27,6 +29,8 @@
 // A function kept out of line, cloned: a clone is out of line already.
 #define AVX2_CLONES_OUT_OF_LINE AVX2_CLONES
 #else
+// Nothing: one build of the function serves.
 #define AVX2_CLONES
+// A function kept out of line.
 #define AVX2_CLONES_OUT_OF_LINE [[gnu::noinline]]
 #endif
