@@ -5,11 +5,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace host {
 namespace {
 
 bool line_open = false;
+int output_error = 0;  // errno of the first failed flush of standard output
 
 // Standard output while a program runs: the bytes go to descriptor 1 as
 // before, and the last one is kept, so that the end of the run knows
@@ -70,7 +72,7 @@ void watch_output() {
 }
 
 void tell(const std::string& text) {
-    std::fflush(stdout);
+    flush_output();
     if (shared_output()) {
         std::fprintf(stderr, "\n%s", text.c_str());
         line_open = true;
@@ -80,7 +82,7 @@ void tell(const std::string& text) {
 }
 
 void end_output() {
-    std::fflush(stdout);
+    flush_output();
     if (line_open && shared_output()) {
         std::fputc('\n', stderr);
     } else if (output.wrote && output.last != '\n') {
@@ -93,6 +95,30 @@ void end_output() {
         std::fclose(output.watched);
         output = watched_output{};
     }
+}
+
+void flush_output() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 && output_error == 0) {
+        output_error = errno;
+    }
+}
+
+int output_status(const char* program, int status) {
+    flush_output();
+    bool failed = false;
+    if (std::ferror(stdout) != 0) {
+        failed = true;
+        // Where the failed write was an earlier flush, its reason is gone.
+        if (output_error != 0) {
+            std::fprintf(stderr, "%s: write error on standard output: %s\n", program,
+                         std::strerror(output_error));
+        } else {
+            std::fprintf(stderr, "%s: write error on standard output\n", program);
+        }
+    }
+    failed = std::ferror(stderr) != 0 || failed;
+    return failed && status == 0 ? 1 : status;
 }
 
 }  // namespace host

@@ -22,4 +22,14 @@ void tell(const std::string& text);
 // output gets whole lines and the shell's prompt a line of its own.
 void end_output();
 
+// Flushes the program's standard output; the reason of a write that failed
+// is kept for output_status. tell and end_output flush through it.
+void flush_output();
+
+// Once everything is written: a write error on standard output or standard
+// error since the start (a full disk, a closed pipe with SIGPIPE ignored)
+// is reported once on standard error, where that can still be written, and
+// makes a status of 0 into 1, as GNU tools do. Any other status is kept.
+int output_status(const char* program, int status);
+
 }  // namespace host

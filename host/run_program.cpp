@@ -111,9 +111,8 @@ void add_esc_tap(std::vector<script_event>& events, uint32_t frames) {
     events.push_back(e);
 }
 
-}  // namespace
-
-int run_program(int argc, char** argv, const program_info& program) {
+// The whole run: options, files, the program; its exit status.
+int run_host(int argc, char** argv, const program_info& program) {
     const char* name = program.name;
     const std::vector<std::string>& files = program.data_files;
     parse_result parsed = parse_options(argc, argv);
@@ -236,7 +235,7 @@ int run_program(int argc, char** argv, const program_info& program) {
     pc::power_on(front.get());
     pc::set_speed(o.speed.value_or(o.headless ? pc::speed::max : pc::speed::period));
     int status = program.entry();
-    std::fflush(stdout);
+    flush_output();
     bool complete = front->finish();
     end_output();
     front.reset();
@@ -245,6 +244,12 @@ int run_program(int argc, char** argv, const program_info& program) {
         status = 1;
     }
     return status;
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv, const program_info& program) {
+    return output_status(program.name, run_host(argc, argv, program));
 }
 
 }  // namespace host

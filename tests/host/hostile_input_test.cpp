@@ -2,13 +2,16 @@
 // and huge files, control characters, devices where files are expected.
 // Each case ends promptly with a clear message and loses no file.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -204,6 +207,91 @@ TEST_F(hostile_input, a_failed_write_keeps_the_file_it_would_have_replaced) {
         EXPECT_GT(test::read_text(path(c.file)).size(), 600u);
         EXPECT_EQ(names(), (std::vector<std::string>{"keys.txt", c.file}));
         unlink(path(c.file).c_str());
+    }
+}
+
+enum class output_end { device, closed_pipe };
+
+// Runs `argv` in `dir` with standard output into the device `device`, or
+// into a pipe whose reader has gone with SIGPIPE ignored; standard error to
+// a file. Its exit status and standard error.
+test::run_result run_into(const std::vector<std::string>& argv, const std::string& dir,
+                          output_end end, const std::string& device) {
+    std::string err_path = dir + "/stderr";
+    pid_t child = fork();
+    if (child == 0) {
+        int out = -1;
+        if (end == output_end::device) {
+            out = open(device.c_str(), O_WRONLY);
+        } else {
+            int ends[2];
+            if (pipe(ends) == 0) {
+                close(ends[0]);
+                out = ends[1];
+            }
+            signal(SIGPIPE, SIG_IGN);
+        }
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0) {
+            _exit(127);
+        }
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv) {
+            args.push_back(const_cast<char*>(a.c_str()));
+        }
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    test::run_result r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.err = test::read_text(err_path);
+    unlink(err_path.c_str());
+    return r;
+}
+
+// Output that cannot be written is reported once and fails the run, which
+// is itself not cut short: the screenshot after the failed output is
+// still taken.
+TEST_F(hostile_input, a_write_error_on_standard_output_is_reported_and_fails_the_run) {
+    std::string device = path("full");
+    bool have_device = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    if (!have_device) {
+        std::printf("[  SKIPPED ] mknod is not permitted here: the full-device cases\n");
+    }
+    test::write_text(path("keys.txt"), "20 screenshot shot.png\n30 tap esc\n");
+    const std::vector<std::string> run{ORBIT_PATH, "--headless", "--script",
+                                       "keys.txt", "--dir",      data_dir};
+    const std::vector<std::string> help{ORBIT_PATH, "--help"};
+    struct output_case {
+        const char* what;
+        output_end end;
+        std::vector<std::string> argv;
+        const char* reason;
+    } cases[] = {
+        {"a run into a full device", output_end::device, run, "No space left on device"},
+        {"--help into a full device", output_end::device, help, "No space left on device"},
+        {"a run into a closed pipe", output_end::closed_pipe, run, "Broken pipe"},
+        {"--help into a closed pipe", output_end::closed_pipe, help, "Broken pipe"},
+    };
+    for (const output_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.end == output_end::device && !have_device) {
+            continue;
+        }
+        auto r = run_into(c.argv, dir, c.end, device);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("orbit: write error on standard output: ") + c.reason + "\n");
+        if (c.argv == run) {
+            EXPECT_TRUE(test::file_exists(path("shot.png")));
+            unlink(path("shot.png").c_str());
+        }
     }
 }
 
