@@ -208,7 +208,7 @@ int run_host(int argc, char** argv, const program_info& program) {
     if (o.headless && o.script.empty() && !o.frames) {
         std::fprintf(stderr, "%s: runs until interrupted (Ctrl+C); --frames N ends it\n", name);
     }
-    install_quit_signals();
+    install_quit_signals(o.headless);
     std::unique_ptr<session> front;
     if (o.headless) {
         front = open_headless_host(std::move(config));
@@ -235,6 +235,7 @@ int run_host(int argc, char** argv, const program_info& program) {
     pc::power_on(front.get());
     pc::set_speed(o.speed.value_or(o.headless ? pc::speed::max : pc::speed::period));
     int status = program.entry();
+    quit_grace_off();
     flush_output();
     bool complete = front->finish();
     end_output();

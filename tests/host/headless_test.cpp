@@ -1,11 +1,13 @@
 // Whole programs on the headless host, run as a user runs them.
 
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -213,23 +215,114 @@ TEST_F(headless, ctrl_c_holds_esc_until_the_program_ends_and_a_second_ends_it_at
     }
 }
 
+// Starts `argv` in `dir` with standard input from `input` (a FIFO the test
+// holds open, so that the program's reads wait for ever).
+test::process start_reading(const std::vector<std::string>& argv, const std::string& dir,
+                            const std::string& input) {
+    test::process p;
+    p.scratch = test::make_temp_dir();
+    test::write_text(p.scratch + "/in", "");
+    p.pid = fork();
+    if (p.pid == 0) {
+        int in = open(input.c_str(), O_RDONLY);
+        int out = open((p.scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open((p.scratch + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) {
+            _exit(127);
+        }
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv) {
+            args.push_back(const_cast<char*>(a.c_str()));
+        }
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    return p;
+}
+
+// Headless, one signal ends the run within a second wherever the program
+// waits for outside input, Esc or no Esc: no one is there to send a second.
+TEST_F(headless, one_signal_ends_a_run_that_waits_for_outside_input) {
+    const std::string data_dir = std::string(SOURCE_DIR) + "/data";
+    const std::string model_dir = dir + "/model";
+    ASSERT_EQ(mkdir(model_dir.c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((model_dir + "/raven.plg").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((dir + "/console").c_str(), 0644), 0);
+    // Held open for writing and never written: reads of it wait.
+    int model = open((model_dir + "/raven.plg").c_str(), O_RDWR);
+    int console = open((dir + "/console").c_str(), O_RDWR);
+    ASSERT_GE(model, 0);
+    ASSERT_GE(console, 0);
+    test::write_text(dir + "/calibrate.txt", "0 joy 1 0.0 0.0\n0 type y\\n\n");
+    test::write_text(dir + "/ask", "");  // the probe reads a console line first
+    struct waiting_case {
+        const char* what;
+        std::vector<std::string> argv;
+        int signal_number;
+        int status;  // 0: ended as Esc ends it
+    } cases[] = {
+        {"a program deaf to Esc, SIGTERM",
+         {PROBE_PATH, "--headless", "--script", "deaf.txt"},
+         SIGTERM,
+         128 + SIGTERM},
+        {"a program deaf to Esc, SIGINT",
+         {PROBE_PATH, "--headless", "--script", "deaf.txt"},
+         SIGINT,
+         128 + SIGINT},
+        {"flight waiting for a joystick button",
+         {FLIGHT_PATH, "--headless", "--script", "calibrate.txt", "--dir", data_dir},
+         SIGTERM,
+         128 + SIGTERM},
+        {"orbit reading a model that never comes",
+         {ORBIT_PATH, "--headless", "--dir", model_dir},
+         SIGTERM,
+         128 + SIGTERM},
+        {"a console read waiting for a line", {PROBE_PATH, "--headless"}, SIGTERM, 0},
+    };
+    for (const waiting_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool deaf = c.argv.size() > 2 && c.argv[3] == "deaf.txt";
+        if (deaf) {
+            test::write_text(dir + "/deaf", "");
+            test::write_text(dir + "/deaf.txt", "0 type \\n\n");
+        } else {
+            unlink((dir + "/deaf").c_str());
+        }
+        test::process p = start_reading(c.argv, dir, dir + "/console");
+        ASSERT_TRUE(catches_sigint(p.pid));
+        usleep(100'000);  // well into its wait
+        kill(p.pid, c.signal_number);
+        // Killed at 2 s, as a test that hung would be: 128 + SIGKILL.
+        auto r = test::finish(p, 2);
+        EXPECT_EQ(r.status, c.status) << r.err;
+    }
+    close(model);
+    close(console);
+}
+
 // The probe on a terminal of its own (a pseudo-terminal): raw while it
 // runs, as before once it has ended, whichever way it ends.
 TEST_F(headless, the_terminal_is_put_back_however_the_program_ends) {
     test::write_text(dir + "/keys.txt", "300000 tap esc\n");
-    enum class ending { esc, second_ctrl_c, closed_pipe, hangup_ignored };
+    enum class ending { esc, second_ctrl_c, one_ctrl_c, closed_pipe, hangup_ignored };
     const struct {
         ending how;
         const char* name;
     } cases[] = {
         {ending::esc, "ended by Esc"},
         {ending::second_ctrl_c, "ended by a second Ctrl+C"},
+        {ending::one_ctrl_c, "ended by one Ctrl+C once Esc did nothing"},
         {ending::closed_pipe, "ended writing into a pipe nobody reads"},
         {ending::hangup_ignored, "ended by Esc after a hangup it ignores, as under nohup"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.how == ending::second_ctrl_c) {
+        bool deaf = c.how == ending::second_ctrl_c || c.how == ending::one_ctrl_c;
+        if (deaf) {
             test::write_text(dir + "/deaf", "");
         } else {
             unlink((dir + "/deaf").c_str());
@@ -270,9 +363,11 @@ TEST_F(headless, the_terminal_is_put_back_however_the_program_ends) {
             usleep(10'000);
         }
         EXPECT_TRUE(raw);
-        if (c.how == ending::second_ctrl_c) {
+        if (deaf) {
             ASSERT_TRUE(catches_sigint(child));
             kill(child, SIGINT);
+        }
+        if (c.how == ending::second_ctrl_c) {
             usleep(200'000);
             kill(child, SIGINT);
         }
@@ -288,7 +383,7 @@ TEST_F(headless, the_terminal_is_put_back_however_the_program_ends) {
             }
         }
         EXPECT_EQ(settings(), static_cast<tcflag_t>(ICANON | ECHO));
-        bool killed = c.how == ending::second_ctrl_c || c.how == ending::closed_pipe;
+        bool killed = deaf || c.how == ending::closed_pipe;
         EXPECT_EQ(WIFSIGNALED(status), killed);
         if (c.how == ending::closed_pipe) {
             EXPECT_EQ(WTERMSIG(status), SIGPIPE);
