@@ -11,7 +11,8 @@ namespace host {
 namespace {
 
 bool line_open = false;
-int output_error = 0;  // errno of the first failed flush of standard output
+bool output_failed = false;  // a write to standard output failed
+int output_error = 0;        // errno of the first that failed, if known
 
 // Standard output while a program runs: the bytes go to descriptor 1 as
 // before, and the last one is kept, so that the end of the run knows
@@ -33,6 +34,9 @@ ssize_t write_out(void*, const char* data, size_t size) {
             continue;
         }
         if (n <= 0) {
+            if (output_error == 0) {
+                output_error = n < 0 ? errno : EIO;
+            }
             return done > 0 ? static_cast<ssize_t>(done) : -1;
         }
         done += static_cast<size_t>(n);
@@ -92,7 +96,12 @@ void end_output() {
     line_open = false;
     if (output.watched != nullptr) {
         stdout = output.original;
-        std::fclose(output.watched);
+        if (std::ferror(output.watched) != 0) {
+            output_failed = true;
+        }
+        if (std::fclose(output.watched) != 0) {
+            output_failed = true;
+        }
         output = watched_output{};
     }
 }
@@ -106,10 +115,8 @@ void flush_output() {
 
 int output_status(const char* program, int status) {
     flush_output();
-    bool failed = false;
-    if (std::ferror(stdout) != 0) {
-        failed = true;
-        // Where the failed write was an earlier flush, its reason is gone.
+    bool failed = output_failed || std::ferror(stdout) != 0;
+    if (failed) {
         if (output_error != 0) {
             std::fprintf(stderr, "%s: write error on standard output: %s\n", program,
                          std::strerror(output_error));
