@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,21 +30,6 @@ namespace {
 
 const std::string goldens = VGA3D_SOURCE_DIR "/tests/goldens/";
 const std::string data_dir = VGA3D_SOURCE_DIR "/data";
-
-// The file names of the script's screenshot lines, in order.
-std::vector<std::string> screenshots_of(const std::string& script) {
-    std::vector<std::string> names;
-    std::ifstream in(script);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line.substr(0, line.find('#')));
-        std::string frame, action, name;
-        if (fields >> frame >> action >> name && action == "screenshot") {
-            names.push_back(name);
-        }
-    }
-    return names;
-}
 
 // The headless host, its clock moving 20 us at every reading: a retrace
 // (1.5 ms) still spans many readings, so no wait misses its moment.
@@ -122,7 +105,7 @@ class tour_pictures_test : public ::testing::Test {
 };
 
 TEST_F(tour_pictures_test, every_step_shows_its_golden_picture) {
-    std::vector<std::string> names = screenshots_of(goldens + "tour.script");
+    std::vector<std::string> names = test::screenshots_of(goldens + "tour.script");
     ASSERT_GE(names.size(), 9u);
     tour_run run = run_tour(goldens + "tour.script", dir);
     ASSERT_EQ(run.status, 0) << run.out;

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,21 +23,6 @@ const char* const examples[] = {"palette_cycle", "bouncing_sprites", "spinning_o
 // Those that open data files.
 const char* const with_data_files[] = {"bouncing_sprites", "spinning_object", "mouse_paint",
                                        "two_objects"};
-
-// The file names of the script's screenshot lines, in order.
-std::vector<std::string> screenshots_of(const std::string& script) {
-    std::vector<std::string> names;
-    std::ifstream in(script);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line.substr(0, line.find('#')));
-        std::string frame, action, name;
-        if (fields >> frame >> action >> name && action == "screenshot") {
-            names.push_back(name);
-        }
-    }
-    return names;
-}
 
 std::string example_name(const ::testing::TestParamInfo<const char*>& param_info) {
     return param_info.param;
@@ -63,7 +46,7 @@ class example_pictures_test : public ::testing::TestWithParam<const char*> {
 TEST_P(example_pictures_test, every_picture_of_its_script_is_the_golden_one) {
     const std::string name = GetParam();
     const std::string script = goldens + name + ".script";
-    std::vector<std::string> shots = screenshots_of(script);
+    std::vector<std::string> shots = test::screenshots_of(script);
     ASSERT_FALSE(shots.empty()) << script << " takes no picture";
     test::run_result run = test::run(
         {EXAMPLES_DIR "/" + name, "--headless", "--dir", data_dir, "--script", script}, dir);

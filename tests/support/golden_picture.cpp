@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "tests/host/png_reader.h"
@@ -24,6 +26,21 @@ std::vector<std::array<uint8_t, 3>> colours_of(const png_file& png) {
 }
 
 }  // namespace
+
+// The file names of the script's screenshot lines, in order.
+std::vector<std::string> screenshots_of(const std::string& script) {
+    std::vector<std::string> names;
+    std::ifstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string frame, action, name;
+        if (fields >> frame >> action >> name && action == "screenshot") {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
 
 bool regenerating_goldens() {
     const char* regenerate = std::getenv("VGA3D_REGENERATE_GOLDENS");

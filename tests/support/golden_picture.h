@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -24,6 +25,9 @@ struct picture_difference {
 // `remedy` is the command that makes a missing golden picture.
 void compare_with_golden(const std::string& shot, const std::string& golden,
                          const std::string& remedy, picture_difference* difference);
+
+// The file names of a script's screenshot lines, in order.
+std::vector<std::string> screenshots_of(const std::string& script);
 
 // "N pixels differ, the first at (x, y)".
 std::string describe(const picture_difference& difference);
