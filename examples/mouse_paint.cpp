@@ -23,43 +23,32 @@ constexpr int16_t canvas_top = 10;
 
 // Swatch k: white, the brightest step of each colour block of standard.pal,
 // then black to rub out with.
-int16_t swatch_color(int16_t k) {
+int16_t swatch_color(int k) {
     return static_cast<int16_t>(k == 0 ? 15 : k == swatches - 1 ? 0 : 16 * (k + 1));
 }
 
-void fill_db(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t color) {
-    for (int16_t y = y1; y <= y2; ++y) {
-        for (int16_t x = x1; x <= x2; ++x) {
-            plot_pixel_db(x, y, color);
+void fill_db(int x1, int y1, int x2, int y2, int16_t color) {
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            plot_pixel_db(static_cast<int16_t>(x), static_cast<int16_t>(y), color);
         }
     }
 }
 
-void draw_swatches(int16_t picked) {
-    for (int16_t k = 0; k < swatches; ++k) {
-        auto x = static_cast<int16_t>(k * 20);
-        fill_db(x, swatch_top, static_cast<int16_t>(x + 19), 199, k == picked ? 15 : 8);
-        fill_db(static_cast<int16_t>(x + 2), swatch_top + 2, static_cast<int16_t>(x + 17), 197,
-                swatch_color(k));
-    }
-}
-
 // A 3 x 3 brush along the way from (x1, y1) to (x2, y2), kept on the canvas.
-void paint_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t color) {
-    int16_t steps = static_cast<int16_t>(std::max(std::abs(x2 - x1), std::abs(y2 - y1)));
-    for (int16_t i = 0; i <= steps; ++i) {
-        auto x = static_cast<int16_t>(x1 + (steps ? (x2 - x1) * i / steps : 0));
-        auto y = static_cast<int16_t>(y1 + (steps ? (y2 - y1) * i / steps : 0));
-        x = std::clamp<int16_t>(x, 1, 318);
-        y = std::clamp<int16_t>(y, canvas_top + 1, swatch_top - 2);
-        fill_db(static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1),
-                static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), color);
+void paint_line(int x1, int y1, int x2, int y2, int16_t color) {
+    int steps = std::max({std::abs(x2 - x1), std::abs(y2 - y1), 1});
+    for (int i = 0; i <= steps; ++i) {
+        int x = std::clamp(x1 + (x2 - x1) * i / steps, 1, 318);
+        int y = std::clamp(y1 + (y2 - y1) * i / steps, canvas_top + 1, swatch_top - 2);
+        fill_db(x - 1, y - 1, x + 1, y + 1, color);
     }
 }
 
 int mouse_paint() {
     static palette pal;
-    int16_t x = 0, y = 0, buttons = 0, picked = 0, last_x = -1, last_y = 0;
+    int16_t x = 0, y = 0, buttons = 0;
+    int picked = 0, last_x = -1, last_y = 0;
     if (load_palette_file("standard.pal", &pal) == 0) {
         std::printf("\nCouldn't open file standard.pal");
         return 1;
@@ -75,10 +64,10 @@ int mouse_paint() {
     install_key_handler();
     while (key_table[scan_esc] == 0) {
         mouse_command(mouse_position, &x, &y, &buttons);
-        auto column = static_cast<int16_t>(x / 2);  // the driver's x runs 0..639
+        int column = x / 2;  // the driver's x runs 0..639
         bool on_canvas = y < swatch_top;
         if ((buttons & 1) && !on_canvas) {
-            picked = static_cast<int16_t>(column / 20);
+            picked = column / 20;
         } else if ((buttons & 1) && on_canvas) {
             // From where the last frame found the mouse, so a fast stroke
             // leaves no gaps.
@@ -89,7 +78,10 @@ int mouse_paint() {
         }
         last_x = (buttons & 1) && on_canvas ? column : -1;
         last_y = y;
-        draw_swatches(picked);
+        for (int k = 0; k < swatches; ++k) {
+            fill_db(k * 20, swatch_top, k * 20 + 19, 199, k == picked ? 15 : 8);
+            fill_db(k * 20 + 2, swatch_top + 2, k * 20 + 17, 197, swatch_color(k));
+        }
         show_double_buffer(0);
     }
     remove_key_handler();
