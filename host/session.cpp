@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/gif_recorder.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr uint8_t esc_make = 0x01;
 // Esc held down repeats at the keyboard's typematic rate, about 30 a second.
 constexpr uint64_t esc_repeat_ns = 33'000'000;
+// The display's frame at 70 Hz: the shortest tap a program is sure to see.
+constexpr uint64_t shortest_tap_ns = 1'000'000'000 / 70;
 
 bool file_exists(const std::string& path) {
     struct stat s {};
@@ -118,6 +121,7 @@ void session::poll() {
         terminal_->pump();
     }
     pump_window();
+    pass_keyboard_keys();
     notice_quit_signal();
     if (quitting_) {
         uint64_t now = now_ns();
@@ -146,12 +150,44 @@ void session::send_key(pc_key key, bool down) {
     }
 }
 
+void session::keyboard_key(pc_key key, bool down) {
+    keyboard_waiting_.push_back(key_change{key, down});
+    pass_keyboard_keys();
+}
+
+void session::pass_keyboard_keys() {
+    while (!keyboard_waiting_.empty()) {
+        const key_change& k = keyboard_waiting_.front();
+        auto held = std::find_if(pressed_.begin(), pressed_.end(),
+                                 [&](const press& p) { return p.key == k.key; });
+        uint64_t now = now_ns();
+        if (k.down && held == pressed_.end()) {
+            pressed_.push_back(press{k.key, pc::frames_shown(), now});
+        } else if (!k.down && held != pressed_.end()) {
+            if (held->frame == pc::frames_shown() && now - held->ns < shortest_tap_ns) {
+                return;
+            }
+            pressed_.erase(held);
+        }
+        send_key(k.key, k.down);
+        keyboard_waiting_.pop_front();
+    }
+}
+
 void session::press_mouse_button(int button, bool down) {
     // Buttons 1, 2 and 3 are left, right and middle: bits 0, 1 and 2 of
     // the driver's button state.
     auto bit = static_cast<uint8_t>(1u << (button - 1));
     mouse_buttons_ = static_cast<uint8_t>(down ? mouse_buttons_ | bit : mouse_buttons_ & ~bit);
     pc::mouse_buttons(mouse_buttons_);
+}
+
+void session::keys_dropped() {
+    if (!told_keys_dropped_) {
+        told_keys_dropped_ = true;
+        tell(config_.program_name +
+             ": keys were dropped: the program is not taking them from the keyboard");
+    }
 }
 
 void session::keyboard_taken() {
@@ -167,6 +203,7 @@ void session::tell_note() {
 
 void session::frame_shown(uint32_t count) {
     tell_note();
+    pass_keyboard_keys();
     release_through(count);
     if (recorder_) {
         pc::snapshot(*picture_);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ namespace host {
 class gif_recorder;
 
 // What a session is asked to do, from the options.
+// A key going down (or repeating) or up on the keyboard.
+struct key_change {
+    pc_key key;
+    bool down = false;
+};
+
 struct session_config {
     std::string program_name;  // for messages and numbered screenshots
     // Scripted events and --screenshot requests, in order of frame; the
@@ -55,6 +62,7 @@ class session : public pc::host {
     void frame_shown(uint32_t count) override;
     void keyboard_taken() override;
     int terminal_key() override;
+    void keys_dropped() override;
     bool input_ended() override;
 
   protected:
@@ -72,6 +80,12 @@ class session : public pc::host {
     void notice_quit_signal();
     // The key's scan-code bytes to the keyboard controller.
     void send_key(pc_key key, bool down);
+    // A key from the user's keyboard (the window's). Its release waits,
+    // with what came after it, until the program has shown a frame since
+    // the press or a frame's time has passed: a tap quicker than that (as
+    // xdotool sends) is still seen held by a program that looks at its keys
+    // once a frame.
+    void keyboard_key(pc_key key, bool down);
     // Mouse button 1 (left), 2 (right) or 3 (middle) goes down or up.
     void press_mouse_button(int button, bool down);
     // A picture saved by hand (Ctrl+F5) under the next free number; the
@@ -88,6 +102,7 @@ class session : public pc::host {
   private:
     void release_through(uint32_t frame);
     void tell_note();
+    void pass_keyboard_keys();
     void start_sticks();
     bool save_screenshot(const std::string& file, existing_file existing = existing_file::replace);
 
@@ -99,6 +114,7 @@ class session : public pc::host {
     std::unique_ptr<gif_recorder> recorder_;
     std::unique_ptr<pc::picture> picture_;
     bool quitting_ = false;
+    bool told_keys_dropped_ = false;
     uint64_t next_esc_ns_ = 0;
     uint64_t paused_ns_ = 0;
     bool failed_ = false;
@@ -109,6 +125,13 @@ class session : public pc::host {
     std::vector<script_event> stick_start_;
     bool sticks_started_ = false;
     uint8_t mouse_buttons_ = 0;
+    struct press {
+        pc_key key;
+        uint32_t frame = 0;
+        uint64_t ns = 0;
+    };
+    std::deque<key_change> keyboard_waiting_;
+    std::vector<press> pressed_;
 };
 
 }  // namespace host

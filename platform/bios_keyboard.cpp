@@ -355,8 +355,8 @@ void take_scan_code(uint8_t code) {
             bda(flags_1) ^= insert_on;
         }
     }
-    if (key_word != 0) {
-        store_key(key_word);
+    if (key_word != 0 && !store_key(key_word)) {
+        front_end().keys_dropped();
     }
 }
 

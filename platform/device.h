@@ -38,21 +38,24 @@ void end_of_interrupt();
 bool irq_in_service();
 
 // Service points. Every port access, interrupt call, tick read, console read
-// and video memory access runs one; with nothing due it costs a branch.
+// and video memory access runs one; with nothing due it costs a branch. The
+// slow path, taken when an interrupt is due and every so many points, looks
+// at the clock, asks the host for input when a poll interval has passed and
+// delivers the interrupts that are due.
 namespace detail {
 extern bool attention;
 extern int countdown;
-void service(bool heavy);
+void service();
 }  // namespace detail
 inline void service_point() {
     if (detail::attention || --detail::countdown <= 0) {
-        detail::service(false);
+        detail::service();
     }
 }
-// For calls that do real work anyway (interrupt services, block moves): also
-// looks at the clock.
+// For calls that do real work anyway (interrupt services, console reads):
+// the slow path every time.
 inline void heavy_service_point() {
-    detail::service(true);
+    detail::service();
 }
 // Ask for the slow path at the next service point (an interrupt became due).
 inline void request_attention() {
@@ -60,6 +63,12 @@ inline void request_attention() {
 }
 
 host& front_end();
+
+// The program spins on a value that cannot change before `deadline_ns` of
+// host time (the tick counter, the retrace bit, the game port's buttons):
+// the host's time passes without a busy core, its input looked at as ever,
+// until then or until an interrupt gives the program something to do.
+void idle_until_ns(uint64_t deadline_ns);
 
 // The keyboard controller: latch the next queued byte and raise IRQ 1 when
 // the previous one has been serviced. Run from the service slow path.

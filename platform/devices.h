@@ -8,7 +8,8 @@ namespace pc {
 void reset_ports();
 void reset_interrupts();
 void reset_far_heap();
-bool deliver_interrupts();
+bool deliver_interrupt();
+bool interrupt_waiting();
 bool irq_pending(int line);
 
 void install_bios_clock();

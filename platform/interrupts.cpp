@@ -163,16 +163,18 @@ bool irq_pending(int line) {
     return (pic.pending & 1u << line) != 0;
 }
 
-// Deliver at most one pending hardware interrupt. Interrupts never nest:
-// nothing is delivered while a routine entered through an interrupt runs,
-// nor while the controller still has a line in service.
-bool deliver_interrupts() {
+bool interrupt_waiting() {
+    return (pic.pending & static_cast<uint8_t>(~pic.mask)) != 0;
+}
+
+// Deliver the pending hardware interrupt of the highest priority, if one can
+// go in now. Interrupts never nest: nothing is delivered while a routine
+// entered through an interrupt runs, nor while the controller still has a
+// line in service. Returns whether one was delivered.
+bool deliver_interrupt() {
     uint8_t requests = pic.pending & static_cast<uint8_t>(~pic.mask);
-    if (requests == 0) {
+    if (requests == 0 || !interrupt_flag || pic.in_service != 0 || pic.delivering) {
         return false;
-    }
-    if (!interrupt_flag || pic.in_service != 0 || pic.delivering) {
-        return true;  // still pending; look again when that changes
     }
     for (int line = 0; line < 8; ++line) {
         if (requests & 1u << line) {
@@ -186,7 +188,7 @@ bool deliver_interrupts() {
             break;
         }
     }
-    return (pic.pending & static_cast<uint8_t>(~pic.mask)) != 0;
+    return true;
 }
 
 void reset_interrupts() {
@@ -213,6 +215,9 @@ void int86(uint8_t number, const cpu_regs* in, cpu_regs* out) {
         services()[number](regs);
     }
     *out = regs;
+    // An interrupt the service made due (keys released when the program
+    // took the keyboard) comes as the call returns, as after IRET.
+    service_point();
 }
 
 far_ptr routine_address(interrupt_routine routine) {

@@ -14,8 +14,10 @@
 namespace pc {
 namespace {
 
-// The keyboard's own buffer holds 16 bytes; a host that outruns a program
-// that never takes its keys loses the newest, as a real one beeps.
+// The keyboard's own buffer, with the host's events behind it: room for a
+// frame's worth of a busy script. A program that never takes its keys
+// (interrupts off, IRQ 1 masked, a handler without end-of-interrupt) loses
+// the newest, as a real keyboard beeps, and the host is told.
 constexpr std::size_t queue_limit = 64;
 
 struct controller {
@@ -74,6 +76,8 @@ void keyboard_bytes(const uint8_t* bytes, int count) {
     for (int i = 0; i < count; ++i) {
         if (kbc.queue.size() < queue_limit) {
             kbc.queue.push_back(bytes[i]);
+        } else {
+            front_end().keys_dropped();
         }
     }
     request_attention();

@@ -3,6 +3,7 @@
 
 #include "platform/machine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -29,6 +30,9 @@ machine_state state;
 
 constexpr uint64_t poll_interval_ns = 1'000'000;
 constexpr int service_countdown = 64;
+// Enough for every byte the controller can queue, with room for the other
+// lines; a routine that raises its own line again cannot hold the program.
+constexpr int max_interrupts_at_once = 256;
 // A 64000-byte frame in 1/70 s.
 constexpr double bus_ns_per_byte = 1e9 / (70.0 * 64000.0);
 constexpr double bus_settle_ns = 2'000'000;
@@ -48,35 +52,82 @@ void host::sleep_until_ns(uint64_t deadline_ns) {
     }
 }
 
+namespace {
+
+void poll_host(uint64_t now) {
+    state.next_poll_ns = now + poll_interval_ns;
+    state.front->poll();
+}
+
+// Hardware interrupts, one after another for as long as they come: each key
+// byte waiting in the controller goes in as soon as the handler's
+// end-of-interrupt for the last lets it, never one per service point.
+// Returns whether a routine ran.
+bool take_interrupts() {
+    bool ran = false;
+    for (int n = 0; n < max_interrupts_at_once; ++n) {
+        keyboard_service();
+        if (!deliver_interrupt()) {
+            break;
+        }
+        ran = true;
+    }
+    // One still waiting (interrupts off, a line in service) keeps the slow
+    // path until the change that lets it in.
+    detail::attention = detail::attention || interrupt_waiting();
+    return ran;
+}
+
+// Host time passes in slices of at most a poll interval, the host's input
+// looked at after each, so that no sleep keeps a key or a quit waiting.
+// With `until_interrupt`, an interrupt taken ends the wait early: the
+// program has something to do.
+void pass_time_until(uint64_t deadline_ns, bool until_interrupt) {
+    for (;;) {
+        uint64_t now = state.front->now_ns();
+        if (now >= deadline_ns) {
+            return;
+        }
+        state.front->sleep_until_ns(std::min(deadline_ns, now + poll_interval_ns));
+        poll_host(state.front->now_ns());
+        if (take_interrupts() && until_interrupt) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 namespace detail {
 
 bool attention = false;
 int countdown = service_countdown;
 
-void service(bool heavy) {
+void service() {
     countdown = service_countdown;
     // A routine run from here may ask for attention again (its
     // end-of-interrupt lets the next key byte in); that request must stand.
     attention = false;
-    keyboard_service();
-    bool still_pending = deliver_interrupts();
-    attention = attention || still_pending;
-    (void)heavy;
     uint64_t now = state.front->now_ns();
     if (now >= state.next_poll_ns) {
-        state.next_poll_ns = now + poll_interval_ns;
-        state.front->poll();
-        keyboard_service();
-        still_pending = deliver_interrupts();
-        attention = attention || still_pending;
+        poll_host(now);
     }
+    take_interrupts();
 }
 
 }  // namespace detail
 
-host& front_end() { return *state.front; }
+void idle_until_ns(uint64_t deadline_ns) {
+    pass_time_until(deadline_ns, true);
+}
 
-uint64_t host_now_ns() { return state.front->now_ns(); }
+host& front_end() {
+    return *state.front;
+}
+
+uint64_t host_now_ns() {
+    return state.front->now_ns();
+}
 
 namespace {
 
@@ -88,9 +139,7 @@ void settle_bus() {
     }
     state.bus_free_ns += static_cast<uint64_t>(state.bus_debt_ns);
     state.bus_debt_ns = 0;
-    if (state.bus_free_ns > now) {
-        state.front->sleep_until_ns(state.bus_free_ns);
-    }
+    pass_time_until(state.bus_free_ns, false);
 }
 
 }  // namespace
@@ -112,6 +161,9 @@ void count_frame_shown() {
         settle_bus();
     }
     state.front->frame_shown(state.frames);
+    // The frame's input (the script's events for it, keys that came while
+    // it was drawn) is in the program's hands before its next frame.
+    detail::service();
 }
 
 void power_on(host* front) {
@@ -138,8 +190,12 @@ void power_on(host* front) {
     detail::countdown = service_countdown;
 }
 
-void set_speed(speed s) { state.pace = s; }
+void set_speed(speed s) {
+    state.pace = s;
+}
 
-uint32_t frames_shown() { return state.frames; }
+uint32_t frames_shown() {
+    return state.frames;
+}
 
 }  // namespace pc

@@ -28,6 +28,9 @@ class host {
     virtual void keyboard_taken() {}
     // The next key typed at the terminal, or -1 when none is waiting.
     virtual int terminal_key() { return -1; }
+    // A key byte was lost because the keyboard's buffer or the BIOS's was
+    // full: the program is not taking its keys.
+    virtual void keys_dropped() {}
     // No key can come any more from anywhere (standard input at its end and
     // no window): a waiting console read then returns Enter.
     virtual bool input_ended() { return true; }
@@ -45,7 +48,8 @@ void power_on(host* front_end = nullptr);
 void set_speed(speed s);
 
 // Key scan-code bytes (set 1) from the keyboard, queued in the keyboard
-// controller and delivered one per IRQ 1.
+// controller and delivered on IRQ 1 one after another, each once the
+// program's handler has ended the interrupt of the last.
 void keyboard_bytes(const uint8_t* bytes, int count);
 
 // The two joysticks behind the game port: stick 1 (A) and stick 2 (B),

@@ -47,7 +47,7 @@ struct mailbox {
     bool opened = false;
     bool failed = false;
     std::string error;
-    std::vector<uint8_t> key_bytes;
+    std::vector<key_change> keys;
     bool close_requested = false;
     // The window's close button, counted apart from SDL's quit event,
     // which follows the closing of the last window.
@@ -378,9 +378,8 @@ bool display::hotkey(const SDL_KeyboardEvent& k) {
 }
 
 void display::send(pc_key key, bool down) {
-    std::vector<uint8_t> bytes = scan_bytes(key, down);
     std::lock_guard<std::mutex> hold(box_.lock);
-    box_.key_bytes.insert(box_.key_bytes.end(), bytes.begin(), bytes.end());
+    box_.keys.push_back(key_change{key, down});
 }
 
 void display::key_down(const SDL_KeyboardEvent& k) {
@@ -582,7 +581,7 @@ class window_host final : public session {
     mailbox box_;
     std::thread thread_;
     std::unique_ptr<pc::picture> spare_ = std::make_unique<pc::picture>();
-    std::vector<uint8_t> keys_;
+    std::vector<key_change> keys_;
     sticks_state sticks_;
     sticks_state applied_sticks_;
     int windows_closed_ = 0;
@@ -627,7 +626,7 @@ void window_host::pump_window() {
     uint8_t buttons = 0;
     {
         std::lock_guard<std::mutex> hold(box_.lock);
-        keys_.swap(box_.key_bytes);
+        keys_.swap(box_.keys);
         if (std::exchange(box_.sticks_changed, false)) {
             sticks_ = box_.sticks;
             sticks = true;
@@ -656,10 +655,10 @@ void window_host::pump_window() {
     if (clicked) {
         pc::mouse_buttons(buttons);
     }
-    if (!keys_.empty()) {
-        pc::keyboard_bytes(keys_.data(), static_cast<int>(keys_.size()));
-        keys_.clear();
+    for (const key_change& k : keys_) {
+        keyboard_key(k.key, k.down);
     }
+    keys_.clear();
     if (sticks) {
         apply_sticks(sticks_, applied_sticks_);
     }

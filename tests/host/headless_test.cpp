@@ -78,6 +78,64 @@ TEST_F(headless, grey_keys_come_with_their_prefix_and_releases_follow) {
               "key e0\nkey 4b\nkey e0\nkey cb\nkey 4b\nkey cb\nkey 01\nheld: 01\nframes 9\n");
 }
 
+std::string repeated(int times, const std::string& line) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += line;
+    }
+    return text;
+}
+
+TEST_F(headless, bursts_of_taps_all_arrive_by_the_next_frame) {
+    struct {
+        const char* what;
+        std::string script;
+        std::string keys;
+        const char* frames;
+    } cases[] = {
+        {"10 taps on one frame", repeated(10, "9 tap a\n") + "10 tap esc\n",
+         repeated(10, "key 1e\n") + repeated(10, "key 9e\n") + "key 01\n", "11"},
+        {"40 taps on one frame", repeated(40, "9 tap a\n") + "10 tap esc\n",
+         repeated(40, "key 1e\n") + repeated(40, "key 9e\n") + "key 01\n", "11"},
+        {"a grey key and Esc before the first frame", "0 down left\n0 down esc\n",
+         "key e0\nkey 4b\nkey 01\n", "1"},
+    };
+    for (const auto& c : cases) {
+        auto r = probe(c.script);
+        EXPECT_EQ(r.status, 0) << c.what << r.err;
+        std::string held = c.script[0] == '0' ? "held: 01 e04b\n" : "held: 01\n";
+        EXPECT_EQ(r.out, c.keys + held + "frames " + c.frames + "\n") << c.what;
+    }
+}
+
+TEST_F(headless, a_tap_on_each_of_200_frames_loses_none) {
+    std::string script;
+    std::string keys;
+    for (int frame = 1; frame <= 200; ++frame) {
+        script += std::to_string(frame) + " tap a\n";
+        keys += "key 1e\nkey 9e\n";
+    }
+    auto r = probe(script + "201 tap esc\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, keys + "key 01\nheld: 01\nframes 202\n");
+    EXPECT_EQ(r.err.find("dropped"), std::string::npos) << r.err;
+}
+
+TEST_F(headless, orbit_turns_in_its_first_frame_with_a_grey_key_held_from_frame_0) {
+    auto first_frame = [&](const std::string& script, const std::string& shot) {
+        test::write_text(dir + "/keys.txt", script);
+        auto r = test::run({ORBIT_PATH, "--headless", "--dir", std::string(SOURCE_DIR) + "/data",
+                            "--script", "keys.txt", "--screenshot", "1:" + shot},
+                           dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return test::read_png(dir + "/" + shot);
+    };
+    test::png_file still = first_frame("1 tap esc\n", "still.png");
+    test::png_file turned = first_frame("0 down left\n1 tap esc\n", "turned.png");
+    ASSERT_TRUE(still.ok && turned.ok);
+    EXPECT_NE(still.pixels, turned.pixels);
+}
+
 struct usage_case {
     std::vector<std::string> options;
     std::string script;

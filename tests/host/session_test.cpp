@@ -9,6 +9,7 @@
 
 #include "platform/interrupts.h"
 #include "platform/memory.h"
+#include "platform/ports.h"
 
 namespace {
 
@@ -101,6 +102,60 @@ TEST_F(session_test, typed_text_of_frame_0_is_there_at_once_and_later_text_at_it
     EXPECT_FALSE(front->input_ended());
     EXPECT_EQ(front->terminal_key(), 'n');
     EXPECT_TRUE(front->input_ended());
+}
+
+// The window host's side of a session: keys from the user's keyboard.
+class keyboard_session : public host::session {
+  public:
+    using session::keyboard_key;
+    using session::session;
+};
+
+std::vector<uint8_t> routine_bytes;
+
+void byte_routine() {
+    routine_bytes.push_back(inp(0x60));
+    outp(0x20, 0x20);
+}
+
+TEST_F(session_test, a_tap_quicker_than_a_frame_is_held_until_a_frame_is_shown) {
+    host::session_config config;
+    config.program_name = "test";
+    auto keyboard = std::make_unique<keyboard_session>(std::move(config));
+    std::string error;
+    ASSERT_TRUE(keyboard->start(error)) << error;
+    pc::power_on(keyboard.get());
+    far_ptr routine = routine_address(byte_routine);
+    cpu_regs regs;
+    regs.ax = 0x2509;
+    regs.ds = routine.segment;
+    regs.dx = routine.offset;
+    int86(0x21, &regs, &regs);
+    routine_bytes.clear();
+    host::pc_key a = *host::key_by_name("a");
+    host::pc_key b = *host::key_by_name("b");
+    keyboard->keyboard_key(a, true);
+    keyboard->keyboard_key(a, false);
+    keyboard->keyboard_key(b, true);
+    (void)inp(0x21);
+    EXPECT_EQ(routine_bytes, (std::vector<uint8_t>{0x1e}));
+    show_frame();  // the release and what followed it go in with the frame
+    EXPECT_EQ(routine_bytes, (std::vector<uint8_t>{0x1e, 0x9e, 0x30}));
+    // Without a frame, a frame's time of the host's clock lets it go.
+    keyboard->keyboard_key(b, false);
+    keyboard->keyboard_key(b, true);
+    keyboard->keyboard_key(b, false);
+    usleep(20'000);
+    keyboard->keyboard_key(a, true);
+    (void)inp(0x21);
+    EXPECT_EQ(routine_bytes, (std::vector<uint8_t>{0x1e, 0x9e, 0x30, 0xb0, 0x30}));
+    usleep(20'000);
+    keyboard->keyboard_key(a, false);
+    (void)inp(0x21);
+    EXPECT_EQ(routine_bytes, (std::vector<uint8_t>{0x1e, 0x9e, 0x30, 0xb0, 0x30, 0xb0, 0x1e}));
+    show_frame();
+    EXPECT_EQ(routine_bytes.back(), 0x9e);
+    keyboard->finish();
 }
 
 }  // namespace

@@ -19,10 +19,14 @@ class fake_host : public pc::host {
     uint64_t step_ns = 0;
     std::function<void(uint32_t)> on_frame;
     std::function<void()> on_keyboard_taken;
+    // At every poll, where a host hands over what came since the last.
+    std::function<void()> on_poll;
     std::vector<int> terminal;  // keys typed at the terminal, first first
     bool ended = true;
     int keyboard_taken_calls = 0;
     int clock_reads = 0;
+    int polls = 0;
+    int keys_dropped_calls = 0;
 
     uint64_t now_ns() override {
         ++clock_reads;
@@ -34,6 +38,13 @@ class fake_host : public pc::host {
             now = deadline_ns;
         }
     }
+    void poll() override {
+        ++polls;
+        if (on_poll) {
+            on_poll();
+        }
+    }
+    void keys_dropped() override { ++keys_dropped_calls; }
     void frame_shown(uint32_t count) override {
         if (on_frame) {
             on_frame(count);
