@@ -16,8 +16,9 @@ namespace {
 constexpr uint8_t esc_make = 0x01;
 // Esc held down repeats at the keyboard's typematic rate, about 30 a second.
 constexpr uint64_t esc_repeat_ns = 33'000'000;
-// The display's frame at 70 Hz: the shortest tap a program is sure to see.
-constexpr uint64_t shortest_tap_ns = 1'000'000'000 / 70;
+// A program with its own keyboard routine that shows no frame for this long
+// is not looking at its keys once a frame: a quick tap's release goes in.
+constexpr uint64_t longest_tap_hold_ns = 250'000'000;
 
 bool file_exists(const std::string& path) {
     struct stat s {};
@@ -164,7 +165,10 @@ void session::pass_keyboard_keys() {
         if (k.down && held == pressed_.end()) {
             pressed_.push_back(press{k.key, pc::frames_shown(), now});
         } else if (!k.down && held != pressed_.end()) {
-            if (held->frame == pc::frames_shown() && now - held->ns < shortest_tap_ns) {
+            // Two frames: the press may have come in after the control
+            // step of the frame being drawn.
+            if (pc::program_keyboard_routine() && pc::frames_shown() < held->frame + 2 &&
+                now - held->ns < longest_tap_hold_ns) {
                 return;
             }
             pressed_.erase(held);

@@ -80,11 +80,13 @@ class session : public pc::host {
     void notice_quit_signal();
     // The key's scan-code bytes to the keyboard controller.
     void send_key(pc_key key, bool down);
-    // A key from the user's keyboard (the window's). Its release waits,
-    // with what came after it, until the program has shown a frame since
-    // the press or a frame's time has passed: a tap quicker than that (as
-    // xdotool sends) is still seen held by a program that looks at its keys
-    // once a frame.
+    // A key from the user's keyboard (the window's). While the program
+    // has its own keyboard routine, a release waits, with what came after
+    // it, until the program has begun a frame with the key held and shown
+    // it (or a quarter of a second has passed without one): a tap
+    // quicker than a frame (as xdotool sends) is still seen held by a
+    // program that looks at its table of keys once a frame. The BIOS's
+    // routine takes a key as it goes down, so its releases never wait.
     void keyboard_key(pc_key key, bool down);
     // Mouse button 1 (left), 2 (right) or 3 (middle) goes down or up.
     void press_mouse_button(int button, bool down);

@@ -510,6 +510,10 @@ uint16_t bios_read_key() {
     return key_word;
 }
 
+bool program_keyboard_routine() {
+    return get_vector(keyboard_vector) != bios_routine_address(keyboard_interrupt);
+}
+
 void install_bios_keyboard() {
     state = keyboard_state{};
     set_bda_word(buffer_head, static_cast<uint16_t>(buffer_first));

@@ -52,6 +52,10 @@ void set_speed(speed s);
 // program's handler has ended the interrupt of the last.
 void keyboard_bytes(const uint8_t* bytes, int count);
 
+// Whether the keyboard interrupt goes to a routine of the program's (which
+// keeps its own table of keys held) rather than the BIOS's.
+bool program_keyboard_routine();
+
 // The two joysticks behind the game port: stick 1 (A) and stick 2 (B),
 // buttons 1 and 2 on each. Hosts call these from poll() or before the
 // program starts; a stick starts unplugged, and plugging it in or out puts

@@ -125,6 +125,13 @@ TEST_F(session_test, a_tap_quicker_than_a_frame_is_held_until_a_frame_is_shown) 
     std::string error;
     ASSERT_TRUE(keyboard->start(error)) << error;
     pc::power_on(keyboard.get());
+    host::pc_key a = *host::key_by_name("a");
+    host::pc_key b = *host::key_by_name("b");
+    // The BIOS's routine takes both bytes at once: none is left waiting to
+    // reach the program's routine later.
+    keyboard->keyboard_key(a, true);
+    keyboard->keyboard_key(a, false);
+    (void)inp(0x21);
     far_ptr routine = routine_address(byte_routine);
     cpu_regs regs;
     regs.ax = 0x2509;
@@ -132,27 +139,32 @@ TEST_F(session_test, a_tap_quicker_than_a_frame_is_held_until_a_frame_is_shown) 
     regs.dx = routine.offset;
     int86(0x21, &regs, &regs);
     routine_bytes.clear();
-    host::pc_key a = *host::key_by_name("a");
-    host::pc_key b = *host::key_by_name("b");
+    show_frame();
+    EXPECT_TRUE(routine_bytes.empty());
     keyboard->keyboard_key(a, true);
     keyboard->keyboard_key(a, false);
     keyboard->keyboard_key(b, true);
     (void)inp(0x21);
     EXPECT_EQ(routine_bytes, (std::vector<uint8_t>{0x1e}));
-    show_frame();  // the release and what followed it go in with the frame
+    // The release and what followed it go in once the program has begun
+    // a frame with the key held and shown it.
+    show_frame();
+    EXPECT_EQ(routine_bytes, (std::vector<uint8_t>{0x1e}));
+    show_frame();
     EXPECT_EQ(routine_bytes, (std::vector<uint8_t>{0x1e, 0x9e, 0x30}));
-    // Without a frame, a frame's time of the host's clock lets it go.
+    // Without a frame, a quarter of a second lets it go.
     keyboard->keyboard_key(b, false);
     keyboard->keyboard_key(b, true);
     keyboard->keyboard_key(b, false);
-    usleep(20'000);
+    usleep(260'000);
     keyboard->keyboard_key(a, true);
     (void)inp(0x21);
     EXPECT_EQ(routine_bytes, (std::vector<uint8_t>{0x1e, 0x9e, 0x30, 0xb0, 0x30}));
-    usleep(20'000);
+    usleep(260'000);
     keyboard->keyboard_key(a, false);
     (void)inp(0x21);
     EXPECT_EQ(routine_bytes, (std::vector<uint8_t>{0x1e, 0x9e, 0x30, 0xb0, 0x30, 0xb0, 0x1e}));
+    show_frame();
     show_frame();
     EXPECT_EQ(routine_bytes.back(), 0x9e);
     keyboard->finish();
