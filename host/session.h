@@ -21,13 +21,13 @@ namespace host {
 
 class gif_recorder;
 
-// What a session is asked to do, from the options.
 // A key going down (or repeating) or up on the keyboard.
 struct key_change {
     pc_key key;
     bool down = false;
 };
 
+// What a session is asked to do, from the options.
 struct session_config {
     std::string program_name;  // for messages and numbered screenshots
     // Scripted events and --screenshot requests, in order of frame; the
