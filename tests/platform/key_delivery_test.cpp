@@ -41,6 +41,7 @@ class key_delivery_test : public ::testing::TestWithParam<pc::speed> {
   protected:
     void SetUp() override {
         received.clear();
+        host.on_poll = nullptr;
         pc::power_on(&host);
         pc::set_speed(GetParam());
         cpu_regs regs;
