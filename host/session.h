@@ -23,8 +23,8 @@ class gif_recorder;
 
 // A key going down (or repeating) or up on the keyboard.
 struct key_change {
-    pc_key key;
-    bool down = false;
+    pc_key key;         // the key
+    bool down = false;  // down or repeating; up when false
 };
 
 // What a session is asked to do, from the options.
