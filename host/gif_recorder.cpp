@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/outside_text.h"
 #include "host/screenshot.h"
 
 namespace host {
@@ -87,7 +88,7 @@ gif_recorder::~gif_recorder() {
 bool gif_recorder::open(const std::string& file, std::string& error) {
     file_ = file;
     if (!out_.begin(file, error)) {
-        error = "cannot create " + file + ": " + error;
+        error = "cannot create " + shown_path(file) + ": " + error;
         return false;
     }
     // giflib closes the descriptor it is given; the file keeps its own.
@@ -95,8 +96,8 @@ bool gif_recorder::open(const std::string& file, std::string& error) {
     int code = 0;
     gif_ = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &code);
     if (gif_ == nullptr) {
-        error =
-            "cannot create " + file + ": " + (fd < 0 ? std::strerror(errno) : GifErrorString(code));
+        error = "cannot create " + shown_path(file) + ": " +
+                (fd < 0 ? std::strerror(errno) : GifErrorString(code));
         if (fd >= 0) {
             ::close(fd);
         }

@@ -33,26 +33,36 @@ std::size_t printable_length(std::string_view text) {
     return length;
 }
 
-}  // namespace
-
-std::string quoted(std::string_view text) {
-    std::string out = "'";
+// `text` made safe, at most `limit` characters of it, then "..." after
+// `close`.
+std::string escaped(std::string_view text, std::size_t limit, std::string_view close) {
+    std::string out;
     for (std::size_t shown = 0; !text.empty(); ++shown) {
-        if (shown == quoted_text_limit) {
-            return out + "'...";
+        if (shown == limit) {
+            return out + std::string(close) + "...";
         }
         std::size_t length = printable_length(text);
         if (length == 0) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<uint8_t>(text[0]));
-            out += escaped;
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<uint8_t>(text[0]));
+            out += code;
             length = 1;
         } else {
             out += text.substr(0, length);
         }
         text.remove_prefix(length);
     }
-    return out + "'";
+    return out + std::string(close);
+}
+
+}  // namespace
+
+std::string quoted(std::string_view text) {
+    return "'" + escaped(text, quoted_text_limit, "'");
+}
+
+std::string shown_path(std::string_view path) {
+    return escaped(path, shown_path_limit, "");
 }
 
 }  // namespace host

@@ -13,7 +13,15 @@ namespace host {
 // The most characters of outside text a message shows.
 constexpr std::size_t quoted_text_limit = 80;
 
+// The most characters of a file's name a message shows: no name that can
+// be opened is longer.
+constexpr std::size_t shown_path_limit = 4096;
+
 // `text` between single quotes, made safe as above.
 std::string quoted(std::string_view text);
+
+// A file's name as given, unquoted, made safe as above but for the limit,
+// which is shown_path_limit.
+std::string shown_path(std::string_view path);
 
 }  // namespace host

@@ -12,6 +12,7 @@
 #include "host/headless/headless_host.h"
 #include "host/messages.h"
 #include "host/options.h"
+#include "host/outside_text.h"
 #include "host/program.h"
 #include "host/replaced_file.h"
 #include "host/script.h"
@@ -140,10 +141,11 @@ int run_host(int argc, char** argv, const program_info& program) {
     if (o.dir.empty()) {
         dir = holds_files(here, files) ? here : data_folder(files);
     } else if (struct stat s{}; stat(dir.c_str(), &s) != 0) {
-        return usage_error(name, "--dir expects a directory; there is none at " + o.dir);
+        return usage_error(name,
+                           "--dir expects a directory; there is none at " + shown_path(o.dir));
     } else if (!S_ISDIR(s.st_mode)) {
         return usage_error(
-            name, "--dir expects a directory; " + o.dir +
+            name, "--dir expects a directory; " + shown_path(o.dir) +
                       (S_ISREG(s.st_mode) ? " is a file, not a folder" : " is not a folder"));
     }
 
@@ -157,24 +159,24 @@ int run_host(int argc, char** argv, const program_info& program) {
     if (!o.script.empty()) {
         std::string text;
         if (is_directory(absolute(o.script, here))) {
-            return usage_error(name,
-                               "--script expects a readable file; " + o.script + " is a directory");
+            return usage_error(name, "--script expects a readable file; " + shown_path(o.script) +
+                                         " is a directory");
         }
         switch (read_file(absolute(o.script, here), max_script_bytes, text)) {
             case read_outcome::failed:
                 return usage_error(name, "--script expects a readable file; cannot read " +
-                                             o.script + ": " + std::strerror(errno));
+                                             shown_path(o.script) + ": " + std::strerror(errno));
             case read_outcome::too_large:
                 std::fprintf(stderr, "%s: %s: too large (more than %zu bytes)\n", name,
-                             o.script.c_str(), max_script_bytes);
+                             shown_path(o.script).c_str(), max_script_bytes);
                 return bad_usage;
             case read_outcome::read:
                 break;
         }
         script_result script = parse_script(text);
         if (script.error_line != 0) {
-            std::fprintf(stderr, "%s: %s:%d: %s\n", name, o.script.c_str(), script.error_line,
-                         script.error.c_str());
+            std::fprintf(stderr, "%s: %s:%d: %s\n", name, shown_path(o.script).c_str(),
+                         script.error_line, script.error.c_str());
             return bad_usage;
         }
         config.events = std::move(script.events);
@@ -197,12 +199,13 @@ int run_host(int argc, char** argv, const program_info& program) {
     for (const script_event& e : config.events) {
         std::string why;
         if (e.kind == event_kind::screenshot && !can_write_into(e.text, why)) {
-            return usage_error(name, "cannot save the screenshot " + e.text + ": " + why);
+            return usage_error(name,
+                               "cannot save the screenshot " + shown_path(e.text) + ": " + why);
         }
     }
     config.record = absolute(o.record, here);
     if (std::string why; !config.record.empty() && !can_write_into(config.record, why)) {
-        return usage_error(name, "cannot record to " + config.record + ": " + why);
+        return usage_error(name, "cannot record to " + shown_path(config.record) + ": " + why);
     }
 
     if (o.headless && o.script.empty() && !o.frames) {

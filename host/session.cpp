@@ -7,6 +7,7 @@
 
 #include "host/gif_recorder.h"
 #include "host/messages.h"
+#include "host/outside_text.h"
 #include "host/screenshot.h"
 #include "host/signals.h"
 
@@ -75,21 +76,21 @@ bool session::finish() {
     if (recorder_) {
         std::string error;
         if (!recorder_->close(error)) {
-            tell(config_.program_name + ": the recording " + config_.record +
+            tell(config_.program_name + ": the recording " + shown_path(config_.record) +
                  " is incomplete: " + error);
             failed_ = true;
         } else {
             tell(config_.program_name + ": recorded " + std::to_string(recorder_->frames()) +
-                 " frames to " + config_.record);
+                 " frames to " + shown_path(config_.record));
         }
         recorder_.reset();
     }
     for (std::size_t i = next_event_; i < config_.events.size(); ++i) {
         const script_event& e = config_.events[i];
         if (e.kind == event_kind::screenshot) {
-            tell(config_.program_name + ": no screenshot " + e.text + ": the program ended after " +
-                 std::to_string(pc::frames_shown()) + " frames shown, not " +
-                 std::to_string(e.frame));
+            tell(config_.program_name + ": no screenshot " + shown_path(e.text) +
+                 ": the program ended after " + std::to_string(pc::frames_shown()) +
+                 " frames shown, not " + std::to_string(e.frame));
             failed_ = true;
         }
     }
@@ -254,7 +255,8 @@ bool session::save_screenshot(const std::string& file, existing_file existing) {
     snapshot_taken_ = true;
     std::string error;
     if (!write_png(*picture_, file, error, existing)) {
-        tell(config_.program_name + ": could not save the screenshot " + file + ": " + error);
+        tell(config_.program_name + ": could not save the screenshot " + shown_path(file) + ": " +
+             error);
         return false;
     }
     return true;
@@ -268,7 +270,7 @@ void session::save_numbered_screenshot() {
         if (!file_exists(path)) {
             // Never over a file that appeared since.
             if (save_screenshot(path, existing_file::keep)) {
-                tell(config_.program_name + ": screenshot saved to " + path);
+                tell(config_.program_name + ": screenshot saved to " + shown_path(path));
             }
             return;
         }

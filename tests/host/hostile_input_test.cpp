@@ -87,6 +87,10 @@ TEST_F(hostile_input, scripts_too_large_or_with_hostile_lines_are_refused_before
                   "probe: null.txt:1: unknown key 'a\\x00b'; expected " +
                       std::string(host::key_name_examples) + "\n"},
                  {"a 10 MB key name", {"--script", "huge.txt"}, "probe: huge.txt" + too_large},
+                 {"a file name with terminal escapes",
+                  {"--script", "\x1b]0;owned\x07.txt"},
+                  "probe: --script expects a readable file; cannot read \\x1B]0;owned\\x07.txt: "
+                  "No such file or directory\nTry 'probe --help' for the options.\n"},
                  {"a 100 kB key name",
                   {"--script", "long.txt"},
                   "probe: long.txt:1: line too long (more than " +
