@@ -6,9 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "host/data_folder.h"
 
 namespace host {
 namespace {
@@ -33,13 +34,7 @@ std::string followed(const std::string& path) {
     if (lstat(path.c_str(), &s) != 0 || !S_ISLNK(s.st_mode)) {
         return path;
     }
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) {
-        return path;
-    }
-    std::string result = real;
-    std::free(real);
-    return result;
+    return real_path(path);
 }
 
 // New files get the mode any other program gives them (0666 less the

@@ -277,29 +277,13 @@ TEST_F(headless, ctrl_c_holds_esc_until_the_program_ends_and_a_second_ends_it_at
 // holds open, so that the program's reads wait for ever).
 test::process start_reading(const std::vector<std::string>& argv, const std::string& dir,
                             const std::string& input) {
-    test::process p;
-    p.scratch = test::make_temp_dir();
-    test::write_text(p.scratch + "/in", "");
-    p.pid = fork();
-    if (p.pid == 0) {
+    return test::start_with(argv, dir, [&] {
         int in = open(input.c_str(), O_RDONLY);
-        int out = open((p.scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open((p.scratch + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) {
+        if (in < 0) {
             _exit(127);
         }
         dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    return p;
+    });
 }
 
 // Headless, one signal ends the run within a second wherever the program

@@ -6,15 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,15 +29,7 @@ class hostile_input : public ::testing::Test {
 
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
-    // The names in the test's directory, sorted.
-    std::vector<std::string> names() const {
-        std::vector<std::string> all;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            all.push_back(entry.path().filename().string());
-        }
-        std::sort(all.begin(), all.end());
-        return all;
-    }
+    std::vector<std::string> names() const { return test::names_in(dir); }
 
     std::string dir;
 };
@@ -217,47 +206,24 @@ TEST_F(hostile_input, a_failed_write_keeps_the_file_it_would_have_replaced) {
 enum class output_end { device, closed_pipe };
 
 // Runs `argv` in `dir` with standard output into the device `device`, or
-// into a pipe whose reader has gone with SIGPIPE ignored; standard error to
-// a file. Its exit status and standard error.
+// into a pipe whose reader has gone with SIGPIPE ignored.
 test::run_result run_into(const std::vector<std::string>& argv, const std::string& dir,
                           output_end end, const std::string& device) {
-    std::string err_path = dir + "/stderr";
-    pid_t child = fork();
-    if (child == 0) {
+    test::process p = test::start_with(argv, dir, [&] {
         int out = -1;
         if (end == output_end::device) {
             out = open(device.c_str(), O_WRONLY);
-        } else {
-            int ends[2];
-            if (pipe(ends) == 0) {
-                close(ends[0]);
-                out = ends[1];
-            }
+        } else if (int ends[2]; pipe(ends) == 0) {
+            close(ends[0]);
+            out = ends[1];
             signal(SIGPIPE, SIG_IGN);
         }
-        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int in = open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0) {
+        if (out < 0) {
             _exit(127);
         }
-        dup2(in, 0);
         dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    test::run_result r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.err = test::read_text(err_path);
-    unlink(err_path.c_str());
-    return r;
+    });
+    return test::finish(p);
 }
 
 // Output that cannot be written is reported once and fails the run, which

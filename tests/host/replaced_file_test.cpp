@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,14 +25,7 @@ class replaced_file_test : public ::testing::Test {
 
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
-    std::vector<std::string> names() const {
-        std::vector<std::string> all;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            all.push_back(entry.path().filename().string());
-        }
-        std::sort(all.begin(), all.end());
-        return all;
-    }
+    std::vector<std::string> names() const { return test::names_in(dir); }
 
     // Writes `text` through a replaced_file for `target`.
     bool write(const std::string& target, const std::string& text, std::string& error,

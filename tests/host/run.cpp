@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -35,6 +37,15 @@ void write_text(const std::string& path, const std::string& text) {
     out << text;
 }
 
+std::vector<std::string> names_in(const std::string& dir) {
+    std::vector<std::string> all;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        all.push_back(entry.path().filename().string());
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
 bool file_exists(const std::string& path) {
     struct stat s {};
     return stat(path.c_str(), &s) == 0;
@@ -42,6 +53,13 @@ bool file_exists(const std::string& path) {
 
 process start(const std::vector<std::string>& argv, const std::string& dir,
               const std::string& input, const std::vector<std::string>& environment) {
+    return start_with(
+        argv, dir, [] {}, input, environment);
+}
+
+process start_with(const std::vector<std::string>& argv, const std::string& dir,
+                   const std::function<void()>& in_child, const std::string& input,
+                   const std::vector<std::string>& environment) {
     process p;
     p.scratch = make_temp_dir();
     std::string in_path = p.scratch + "/in";
@@ -54,6 +72,7 @@ process start(const std::vector<std::string>& argv, const std::string& dir,
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        in_child();
         if (chdir(dir.c_str()) != 0) {
             _exit(127);
         }

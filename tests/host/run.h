@@ -2,6 +2,7 @@
 // Running a program of ours as a user would, for the whole-program tests:
 // its exit status and what it printed.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct process {
 };
 process start(const std::vector<std::string>& argv, const std::string& dir = ".",
               const std::string& input = "", const std::vector<std::string>& environment = {});
+// The same, with `in_child` run in the new process once its standard
+// streams are set, for a test that gives it others of its own.
+process start_with(const std::vector<std::string>& argv, const std::string& dir,
+                   const std::function<void()>& in_child, const std::string& input = "",
+                   const std::vector<std::string>& environment = {});
 // Waits for it to end; after `limit_seconds` it is killed, so that a test
 // whose program missed a key fails instead of hanging.
 run_result finish(process& p, int limit_seconds = 30);
@@ -36,5 +42,7 @@ std::string make_temp_dir();
 std::string read_text(const std::string& path);
 void write_text(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
+// The names in a directory, sorted.
+std::vector<std::string> names_in(const std::string& dir);
 
 }  // namespace test
