@@ -1,12 +1,17 @@
-# Every target of the project compiles with these: warnings are errors, and
+# Every target of the project compiles with these: the warnings (errors with
+# VGA3D_WERROR, as in the presets and CI, so that a packager's newer or
+# older compiler cannot break the build over a new warning), and
 # floating point follows the source exactly (no contraction into fused
 # multiply-adds, never fast-math), because stored results are rounded to
 # 32-bit floats where the engine says so. They hold for our own build only:
 # a program built against the installed library gets the include directory
 # and nothing else.
 set(vga3d_compile_options
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
   -ffp-contract=off -fno-fast-math)
+if(VGA3D_WERROR)
+  list(APPEND vga3d_compile_options -Werror)
+endif()
 add_library(vga3d_options INTERFACE)
 target_compile_options(vga3d_options INTERFACE "$<BUILD_INTERFACE:${vga3d_compile_options}>")
 target_include_directories(vga3d_options INTERFACE

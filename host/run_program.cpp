@@ -55,9 +55,11 @@ bool can_write_into(const std::string& file, std::string& why) {
     if (!regular_target(file, why)) {
         return false;
     }
+    // The root is built from a character, not assigned "/": GCC 12 sees a
+    // false overlap (-Wrestrict) in assigning a literal to a string here.
     std::string dir = file.substr(0, file.find_last_of('/'));
     if (dir.empty()) {
-        dir = "/";
+        dir.push_back('/');
     }
     if (!is_directory(dir)) {
         why = "there is no directory " + dir;

@@ -146,7 +146,8 @@ TEST(options, every_listed_option_is_read) {
         SCOPED_TRACE(std::string(e.name));
         std::string word(e.name);
         if (!e.argument.empty()) {
-            word += "=" + sample_value(e.argument);
+            word += '=';
+            word += sample_value(e.argument);
         }
         auto r = parse({word.c_str()});
         EXPECT_NE(r.outcome, host::parse_outcome::error) << r.error;
