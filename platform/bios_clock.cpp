@@ -20,21 +20,29 @@ constexpr uint32_t midnight_flag = bios_data_area + 0x70;
 constexpr double timer_hz = 1193182.0;
 
 struct clock_state {
-    uint64_t base_ns = 0;     // host time of base_ticks
-    double base_ticks = 0;    // ticks since midnight at base_ns, with the fraction
+    uint64_t base_ns = 0;   // host time of base_ticks
+    double base_ticks = 0;  // ticks since midnight at base_ns, with the fraction
     double ticks_per_ns = timer_hz / 65536.0 / 1e9;
+    spin_watch spin;
 };
 
 clock_state clock;
 
-double ticks_now() {
-    uint64_t now = host_now_ns();
+double ticks_at(uint64_t now) {
     return clock.base_ticks + static_cast<double>(now - clock.base_ns) * clock.ticks_per_ns;
 }
 
-void rebase(double ticks) {
-    clock.base_ns = host_now_ns();
+double ticks_now() {
+    return ticks_at(host_now_ns());
+}
+
+void rebase_at(double ticks, uint64_t now) {
+    clock.base_ns = now;
     clock.base_ticks = ticks;
+}
+
+void rebase(double ticks) {
+    rebase_at(ticks, host_now_ns());
 }
 
 void store_counter(uint32_t value) {
@@ -53,15 +61,27 @@ double ticks_since_midnight() {
     return seconds * timer_hz / 65536.0;
 }
 
-}  // namespace
-
-void update_bios_clock() {
-    double ticks = ticks_now();
+double ticks_today(uint64_t now) {
+    double ticks = ticks_at(now);
     if (ticks >= ticks_per_day) {
         // More than one midnight may have passed since the last read.
         ticks = std::fmod(ticks, static_cast<double>(ticks_per_day));
-        rebase(ticks);
+        rebase_at(ticks, now);
         ram()[midnight_flag] = 1;
+    }
+    return ticks;
+}
+
+}  // namespace
+
+void update_bios_clock() {
+    uint64_t now = host_now_ns();
+    double ticks = ticks_today(now);
+    if (spinning(clock.spin, static_cast<uint32_t>(ticks), now)) {
+        // Nothing the program reads changes before the next tick.
+        double to_next = (std::floor(ticks) + 1.0 - ticks) / clock.ticks_per_ns;
+        idle_spin(clock.spin, now + static_cast<uint64_t>(to_next) + 1);
+        ticks = ticks_today(host_now_ns());
     }
     store_counter(static_cast<uint32_t>(ticks));
 }

@@ -45,9 +45,11 @@ bool irq_in_service();
 namespace detail {
 extern bool attention;
 extern int countdown;
+extern uint32_t points;  // service points run, for telling a spin from work
 void service();
 }  // namespace detail
 inline void service_point() {
+    ++detail::points;
     if (detail::attention || --detail::countdown <= 0) {
         detail::service();
     }
@@ -55,6 +57,7 @@ inline void service_point() {
 // For calls that do real work anyway (interrupt services, console reads):
 // the slow path every time.
 inline void heavy_service_point() {
+    ++detail::points;
     detail::service();
 }
 // Ask for the slow path at the next service point (an interrupt became due).
@@ -70,6 +73,23 @@ host& front_end();
 // until then or until an interrupt gives the program something to do.
 void idle_until_ns(uint64_t deadline_ns);
 
+// Tells a program spinning on one value from one that works between its
+// reads: a read of the same value as the last, with no other service point
+// between and within a few microseconds of it, is a spin once it has come
+// a number of times in a row.
+struct spin_watch {
+    uint32_t value = 0;
+    uint32_t point = 0;
+    uint64_t ns = 0;
+    int repeats = 0;
+};
+// Called by a device's read after its own service point, with the value it
+// gives and the host time of the read.
+bool spinning(spin_watch& watch, uint32_t value, uint64_t now_ns);
+// idle_until_ns for a spin `watch` noticed: the read that follows the idle
+// still counts as the spin going on.
+void idle_spin(spin_watch& watch, uint64_t deadline_ns);
+
 // The keyboard controller: latch the next queued byte and raise IRQ 1 when
 // the previous one has been serviced. Run from the service slow path.
 void keyboard_service();
@@ -78,7 +98,8 @@ void keyboard_service();
 bool keyboard_bytes_queued();
 
 // The BIOS tick counter at 0040:006Ch follows host time; bring it up to date
-// before it is read. The rate follows timer channel 0's count (0 is 65536).
+// before it is read (a program spinning on it sleeps until the next tick).
+// The rate follows timer channel 0's count (0 is 65536).
 void update_bios_clock();
 void set_timer_divisor(uint32_t count);
 

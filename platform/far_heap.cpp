@@ -28,7 +28,9 @@ std::map<uint32_t, block_size>& blocks() {
 
 }  // namespace
 
-void reset_far_heap() { blocks().clear(); }
+void reset_far_heap() {
+    blocks().clear();
+}
 
 }  // namespace pc
 
@@ -53,7 +55,9 @@ far_ptr far_alloc(uint32_t bytes) {
     return far_ptr{static_cast<uint16_t>(candidate), 0};
 }
 
-void far_free(far_ptr block) { blocks().erase(block.segment); }
+void far_free(far_ptr block) {
+    blocks().erase(block.segment);
+}
 
 uint32_t far_heap_free_bytes() {
     uint32_t used = 0;

@@ -16,7 +16,9 @@ struct far_ptr {
 constexpr far_ptr far_null{0, 0};
 
 // Whether p is 0000:0000.
-constexpr bool far_is_null(far_ptr p) { return p.segment == 0 && p.offset == 0; }
+constexpr bool far_is_null(far_ptr p) {
+    return p.segment == 0 && p.offset == 0;
+}
 
 // The same segment and offset (two spellings of one linear address differ).
 constexpr bool operator==(far_ptr a, far_ptr b) {
@@ -29,4 +31,6 @@ constexpr far_ptr far_add(far_ptr p, uint32_t bytes) {
 }
 
 // The linear address, segment * 16 + offset.
-constexpr uint32_t far_linear(far_ptr p) { return p.segment * 16u + p.offset; }
+constexpr uint32_t far_linear(far_ptr p) {
+    return p.segment * 16u + p.offset;
+}

@@ -9,6 +9,7 @@
 
 #include "platform/game_port.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr double reads_at_minimum = 24.0;
 constexpr double reads_over_range = 1100.0;
+constexpr uint64_t spin_poll_ns = 1'000'000;
 
 struct stick {
     bool connected = false;
@@ -33,6 +35,7 @@ struct port_state {
     // Reads left, per axis, that still show the timer running; -1 for a
     // timer that never ends.
     std::array<int32_t, game_port_axes> timing{};
+    spin_watch spin;
 };
 
 port_state state;
@@ -49,7 +52,15 @@ double clamp_position(double p) {
     return p < -1.0 ? -1.0 : p > 1.0 ? 1.0 : p;
 }
 
+// Spinning on the port with every timer at rest (a wait for a button),
+// only the host can change what it reads: the machine sleeps a poll at a
+// time. While a timer runs, its reads are what the program counts.
 uint8_t read_port(uint16_t) {
+    bool resting = std::all_of(state.timing.begin(), state.timing.end(),
+                               [](int32_t left) { return left == 0; });
+    if (resting && spinning(state.spin, game_port_switches(), host_now_ns())) {
+        idle_spin(state.spin, host_now_ns() + spin_poll_ns);
+    }
     uint8_t value = game_port_switches();
     for (int axis = 0; axis < game_port_axes; ++axis) {
         int32_t& left = state.timing[static_cast<std::size_t>(axis)];

@@ -19,9 +19,13 @@ constexpr uint16_t flag_carry = 0x0001;  // set by many services on failure
 constexpr uint16_t flag_zero = 0x0040;   // set by the keyboard status calls when no key waits
 
 // AL from AX, BL from BX and so on.
-constexpr uint8_t low_byte(uint16_t w) { return static_cast<uint8_t>(w & 0xff); }
+constexpr uint8_t low_byte(uint16_t w) {
+    return static_cast<uint8_t>(w & 0xff);
+}
 // AH from AX, BH from BX and so on.
-constexpr uint8_t high_byte(uint16_t w) { return static_cast<uint8_t>(w >> 8); }
+constexpr uint8_t high_byte(uint16_t w) {
+    return static_cast<uint8_t>(w >> 8);
+}
 // The word of the two bytes, as AX of AH and AL.
 constexpr uint16_t make_word(uint8_t high, uint8_t low) {
     return static_cast<uint16_t>(high << 8 | low);

@@ -36,6 +36,10 @@ constexpr int max_interrupts_at_once = 256;
 // A 64000-byte frame in 1/70 s.
 constexpr double bus_ns_per_byte = 1e9 / (70.0 * 64000.0);
 constexpr double bus_settle_ns = 2'000'000;
+// A spin reads its value again within microseconds; this many reads in a
+// row, a few microseconds in all, are one before the machine sleeps.
+constexpr uint64_t spin_gap_ns = 50'000;
+constexpr int spin_reads = 16;
 
 }  // namespace
 
@@ -102,6 +106,7 @@ namespace detail {
 
 bool attention = false;
 int countdown = service_countdown;
+uint32_t points = 0;
 
 void service() {
     countdown = service_countdown;
@@ -119,6 +124,22 @@ void service() {
 
 void idle_until_ns(uint64_t deadline_ns) {
     pass_time_until(deadline_ns, true);
+}
+
+bool spinning(spin_watch& watch, uint32_t value, uint64_t now_ns) {
+    bool again = value == watch.value && detail::points == watch.point + 1 &&
+                 now_ns - watch.ns < spin_gap_ns;
+    watch.value = value;
+    watch.point = detail::points;
+    watch.ns = now_ns;
+    watch.repeats = again ? watch.repeats + 1 : 0;
+    return watch.repeats >= spin_reads;
+}
+
+void idle_spin(spin_watch& watch, uint64_t deadline_ns) {
+    idle_until_ns(deadline_ns);
+    watch.point = detail::points;
+    watch.ns = state.front->now_ns();
 }
 
 host& front_end() {

@@ -13,7 +13,9 @@
 namespace pc {
 namespace {
 
-uint8_t open_bus_read(uint16_t) { return 0xff; }
+uint8_t open_bus_read(uint16_t) {
+    return 0xff;
+}
 void open_bus_write(uint16_t, uint8_t) {}
 
 struct port_table {
@@ -40,7 +42,9 @@ void register_ports(uint16_t first, uint16_t last, port_reader reader, port_writ
     }
 }
 
-void reset_ports() { table().clear(); }
+void reset_ports() {
+    table().clear();
+}
 
 }  // namespace pc
 

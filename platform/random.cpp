@@ -9,4 +9,6 @@ int16_t random_next() {
     return static_cast<int16_t>((state / 65536u) % 32768u);
 }
 
-void random_seed(uint32_t seed) { state = seed; }
+void random_seed(uint32_t seed) {
+    state = seed;
+}

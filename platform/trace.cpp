@@ -19,8 +19,12 @@ std::vector<interrupt_call>& calls() {
 
 bool tracing = false;
 
-void record_port(const port_access& access) { ports().push_back(access); }
-void record_interrupt(const interrupt_call& call) { calls().push_back(call); }
+void record_port(const port_access& access) {
+    ports().push_back(access);
+}
+void record_interrupt(const interrupt_call& call) {
+    calls().push_back(call);
+}
 
 void trace_start() {
     ports().clear();
@@ -28,9 +32,15 @@ void trace_start() {
     tracing = true;
 }
 
-void trace_stop() { tracing = false; }
+void trace_stop() {
+    tracing = false;
+}
 
-const std::vector<port_access>& traced_ports() { return ports(); }
-const std::vector<interrupt_call>& traced_interrupts() { return calls(); }
+const std::vector<port_access>& traced_ports() {
+    return ports();
+}
+const std::vector<interrupt_call>& traced_interrupts() {
+    return calls();
+}
 
 }  // namespace pc

@@ -43,7 +43,9 @@ constexpr uint8_t crtc_start_low = 0x0d;
 constexpr uint8_t crtc_underline = 0x14;
 constexpr uint8_t crtc_mode_control = 0x17;
 
-inline bool vga_chain4() { return (vga().seq[seq_memory_mode] & 0x08) != 0; }
+inline bool vga_chain4() {
+    return (vga().seq[seq_memory_mode] & 0x08) != 0;
+}
 
 // The CPU's view of the window at A000h, offsets 0..FFFFh; `bytes` never
 // runs past the window's end (the caller splits at the wrap).

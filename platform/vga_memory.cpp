@@ -16,7 +16,9 @@
 namespace pc {
 namespace {
 
-uint8_t map_mask() { return vga().seq[seq_map_mask] & 0x0f; }
+uint8_t map_mask() {
+    return vga().seq[seq_map_mask] & 0x0f;
+}
 
 }  // namespace
 
@@ -48,8 +50,8 @@ void vga_window_fill(uint16_t offset, const uint8_t* pattern, uint32_t pattern_b
                      uint32_t phase, uint32_t bytes) {
     vga_state& v = vga();
     v.changed = true;
-    bool uniform = std::all_of(pattern, pattern + pattern_bytes,
-                               [&](uint8_t b) { return b == pattern[0]; });
+    bool uniform =
+        std::all_of(pattern, pattern + pattern_bytes, [&](uint8_t b) { return b == pattern[0]; });
     if (vga_chain4() && uniform) {
         std::memset(v.vram.data() + offset, pattern[0], bytes);
         mouse_video_written(offset, bytes);
@@ -79,7 +81,9 @@ void vga_window_read(uint16_t offset, uint8_t* destination, uint32_t bytes) {
     }
 }
 
-void install_vga() { vga() = vga_state{}; }
+void install_vga() {
+    vga() = vga_state{};
+}
 
 void snapshot(picture& out) {
     vga_state& v = vga();
@@ -103,6 +107,8 @@ void snapshot(picture& out) {
     }
 }
 
-bool picture_changed() { return vga().changed; }
+bool picture_changed() {
+    return vga().changed;
+}
 
 }  // namespace pc

@@ -43,12 +43,30 @@ void note_change(uint8_t& cell, uint8_t value) {
     }
 }
 
-uint8_t read_status() {
-    uint64_t within = host_now_ns() % frame_ns;
+uint8_t status_at(uint64_t now) {
+    uint64_t within = now % frame_ns;
     if (within < retrace_ns) {
         return status_vertical_retrace | status_display_inactive;
     }
     return within % line_ns >= line_ns - line_blank_ns ? status_display_inactive : 0;
+}
+
+// A program that spins on the status waits for the retrace bit to change
+// (bit 0 comes and goes with every line, too often to sleep for): the
+// machine sleeps until it does. Every read still gives the status at its
+// time.
+spin_watch retrace_spin;
+
+uint8_t read_status() {
+    uint64_t now = host_now_ns();
+    uint8_t status = status_at(now);
+    if (spinning(retrace_spin, status & status_vertical_retrace, now)) {
+        uint64_t within = now % frame_ns;
+        uint64_t change = now - within + (within < retrace_ns ? retrace_ns : frame_ns);
+        idle_spin(retrace_spin, change);
+        status = status_at(host_now_ns());
+    }
+    return status;
 }
 
 uint8_t read_dac_data() {
@@ -160,6 +178,7 @@ void write_port(uint16_t port, uint8_t value) {
 }  // namespace
 
 void install_vga_ports() {
+    retrace_spin = spin_watch{};
     dac_latch[0] = dac_latch[1] = dac_latch[2] = 0;
     register_ports(sequencer_index_port, dac_data_port, read_port, write_port);
     register_ports(graphics_index_port, graphics_data_port, read_port, write_port);
