@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -13,6 +15,36 @@
 
 namespace host {
 namespace {
+
+// The temporary files being written, for remove_temporary_files_now: a
+// slot's name is complete before it is marked in use.
+struct temporary_slot {
+    char name[PATH_MAX];
+    volatile sig_atomic_t in_use;
+};
+temporary_slot temporary_slots[8];
+
+int take_slot(const std::string& name) {
+    if (name.size() >= PATH_MAX) {
+        return -1;
+    }
+    for (int i = 0; i < 8; ++i) {
+        temporary_slot& slot = temporary_slots[i];
+        if (slot.in_use == 0) {
+            std::memcpy(slot.name, name.c_str(), name.size() + 1);
+            slot.in_use = 1;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void free_slot(int& slot) {
+    if (slot >= 0) {
+        temporary_slots[slot].in_use = 0;
+        slot = -1;
+    }
+}
 
 std::string directory_of(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -51,6 +83,15 @@ mode_t mode_for(const std::string& target) {
 
 }  // namespace
 
+void remove_temporary_files_now() {
+    for (temporary_slot& slot : temporary_slots) {
+        if (slot.in_use != 0) {
+            unlink(slot.name);
+            slot.in_use = 0;
+        }
+    }
+}
+
 bool regular_target(const std::string& path, std::string& why) {
     struct stat s {};
     if (stat(path.c_str(), &s) != 0 || S_ISREG(s.st_mode)) {
@@ -81,6 +122,7 @@ bool replaced_file::begin(const std::string& target, std::string& error) {
         return false;
     }
     temporary_ = name.data();
+    slot_ = take_slot(temporary_);
     if (fchmod(fd_, mode_for(target_)) != 0) {
         error = std::strerror(errno);
         discard();
@@ -108,6 +150,7 @@ bool replaced_file::commit(std::string& error, existing_file existing) {
         return false;
     }
     temporary_.clear();
+    free_slot(slot_);
     return true;
 }
 
@@ -139,6 +182,7 @@ void replaced_file::discard() {
         unlink(temporary_.c_str());
         temporary_.clear();
     }
+    free_slot(slot_);
 }
 
 }  // namespace host

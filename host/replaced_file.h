@@ -11,6 +11,10 @@
 
 namespace host {
 
+// Removes every temporary file not yet committed or discarded; safe in a
+// signal handler, for a process that ends of a signal.
+void remove_temporary_files_now();
+
 // Whether `path` may be written as above: nothing there yet, or a regular
 // file. Else false, with `why` saying what is there.
 bool regular_target(const std::string& path, std::string& why);
@@ -48,6 +52,7 @@ class replaced_file {
     std::string target_;
     std::string temporary_;
     int fd_ = -1;
+    int slot_ = -1;  // where a signal handler finds the temporary file
 };
 
 }  // namespace host

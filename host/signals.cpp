@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "host/replaced_file.h"
 #include "host/terminal.h"
 
 namespace host {
@@ -15,6 +16,7 @@ volatile sig_atomic_t grace_timer = 0;
 
 void end_process(int signal_number) {
     restore_terminal_now();
+    remove_temporary_files_now();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
 }
