@@ -1,26 +1,20 @@
 #pragma once
-// The rasterizer's fixed-point row loop, for rows whose spans all lie
-// inside the clip columns and in order. The edges are 16.16 byte offsets
-// from `pixels`, the row's offset and the edge's x together, and each step,
-// which takes in the 320 bytes of a row, moves an edge a row down.
+// The rows of a half triangle that lies wholly inside the clip rectangle,
+// drawn with no test of a row's length.
 //
-// An edge is kept as the address of its byte and its fraction, so that a
-// step is an add of the fractions and an add with their carry to the
-// address, and the span ends are ready to store to; the sums are exactly
-// the 16.16 ones.
+// Why: picking the store width from a span's length costs a few compares a
+// row, as much as the rest of the row. A span of length n is covered by two
+// overlapping stores of 2^c bytes, one at each end, where c, the row's
+// class, is the highest bit of n (1, 2, 4, 8, 16 or 32 bytes; from 63 bytes
+// on, the long class, a loop of 64-byte stores). A half's width changes by
+// the same amount every row, so its rows pass through the classes in order.
+// The classes of its first and last rows are worked out before the first
+// row, and each class has a loop of its own that ends when the width
+// crosses the class's bound: one add and one sign test a row.
 //
-// The span's length is not tested row by row. The 16.16 distance d between
-// the edges, which changes by a constant a row, tells to within one byte
-// which of the store widths 1, 2, 4, 8, 16 and 32 covers the span with a
-// store at each end: width 2^c for d from 2^c - 1 to below 2^(c+1) - 1
-// pixels, the class c of floor(d) + 1 being its highest bit, and a loop of
-// wider stores for the long class from 63 on. The rows run through the
-// classes in order as the half widens or narrows, each class a loop of its
-// own, from the class of the first row to that of the last, both known
-// before the first row. A half whose rows share one class counts its rows;
-// any other keeps d less the bound of the class it is in, the next class's
-// bound or, in its last class, the distance after the last row, so that
-// the sign of one sum a row ends each class.
+// An edge is held as the address of its byte plus its 16-bit fraction: a
+// step adds the fractions and carries into the address, which gives exactly
+// the sums of the 16.16 edges, and the span's ends are ready to store to.
 
 #include <cstddef>
 #include <cstdint>
@@ -256,32 +250,4 @@ template <bool widening, int top = long_class>
     fill_classes<widening, top>(r, first, last, distance + rows * step_distance, p);
 }
 
-template <bool widening>
-[[gnu::always_inline]] inline void fill_edges(uint8_t* pixels, int64_t left, int64_t right,
-                                              int64_t step_left, int64_t step_right, int rows,
-                                              span_pattern p) {
-    fixed_rows r = make_fixed_rows(pixels, left, right, step_left, step_right);
-    int64_t distance = right - left;
-    int64_t step_distance = step_right - step_left;
-    fill_half<widening>(r, distance, step_distance, rows, class_of(distance),
-                        class_of(distance + (rows - 1) * step_distance), p);
-}
-
 }  // namespace fixed_rows_detail
-
-// Rows from 16.16 edges left and right, stepping by step_left and
-// step_right, `rows` of them (at least one), with a distance between the
-// edges that never shrinks.
-[[gnu::always_inline]] inline void fill_rows_widening(uint8_t* pixels, int64_t left, int64_t right,
-                                                      int64_t step_left, int64_t step_right,
-                                                      int rows, span_pattern p) {
-    fixed_rows_detail::fill_edges<true>(pixels, left, right, step_left, step_right, rows, p);
-}
-
-// The same for a distance that never grows. It never falls below 0, since
-// the rows' ends are in order.
-[[gnu::always_inline]] inline void fill_rows_narrowing(uint8_t* pixels, int64_t left, int64_t right,
-                                                       int64_t step_left, int64_t step_right,
-                                                       int rows, span_pattern p) {
-    fixed_rows_detail::fill_edges<false>(pixels, left, right, step_left, step_right, rows, p);
-}

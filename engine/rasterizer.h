@@ -12,8 +12,12 @@
 //
 // Whatever the coordinates and whatever clip rectangle is set, nothing is
 // written outside the clip rectangle, and the rectangle is first cut to the
-// 320 x double_buffer_height frame of the buffer. With no double buffer
-// nothing is drawn.
+// 320 x double_buffer_height frame of the buffer. With no double buffer, or
+// one whose lines are not in ordinary memory (the screen itself), nothing is
+// drawn.
+//
+// triangle_reference.h has the same algorithm written plainly; every build
+// draws its bytes, and the portable build draws with it.
 
 #include <cstdint>
 

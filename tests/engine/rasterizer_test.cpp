@@ -305,6 +305,22 @@ TEST_F(rasterizer_test, no_double_buffer_draws_nothing) {
     EXPECT_EQ(before, after);
 }
 
+// The rows must lie in ordinary memory: a buffer in the video window (the
+// screen itself) draws nothing, whatever path the triangle takes.
+TEST_F(rasterizer_test, a_buffer_in_video_memory_draws_nothing) {
+    far_ptr saved = double_buffer;
+    double_buffer = far_ptr{0xa000, 0};
+    std::vector<uint8_t> before(64000);
+    far_read(before.data(), double_buffer, 64000);
+    fill({20, 20, 300, 40, 100, 190});   // every row inside the clip rectangle
+    fill({-20, 20, 300, 40, 100, 250});  // across its sides and its bottom
+    fill_flat_top_triangle(10, 10, 20, 10, 15, 20, color);
+    std::vector<uint8_t> after(64000);
+    far_read(after.data(), double_buffer, 64000);
+    double_buffer = saved;
+    EXPECT_EQ(before, after);
+}
+
 // Nothing is ever written outside the clip rectangle cut to the buffer's
 // frame, for triangles anywhere in 16-bit space, clip rectangles of any
 // bounds and buffers of any height anywhere in their segment.
