@@ -1,6 +1,8 @@
 // The mouse driver behind interrupt 33h. The host reports what the mouse
 // does (motion in mickeys or a position, and the buttons held); programs ask
-// through int 33h. Positions are in the driver's virtual screen for mode
+// through int 33h; a button pressed and released between two of a
+// program's reads still shows down in the next position read, and the
+// press and release counters count both. Positions are in the driver's virtual screen for mode
 // 13h, 0..639 across and 0..199 down, so a screen pixel is two units wide.
 // The driver counts 8 mickeys per 8 units across and 16 per 8 down, scaled
 // by the sensitivity of function 1Ah, and doubles motion faster than the
@@ -31,6 +33,8 @@ constexpr uint16_t fn_reset = 0x00;
 constexpr uint16_t fn_show_cursor = 0x01;
 constexpr uint16_t fn_hide_cursor = 0x02;
 constexpr uint16_t fn_position = 0x03;
+constexpr uint16_t fn_press_info = 0x05;
+constexpr uint16_t fn_release_info = 0x06;
 constexpr uint16_t fn_motion = 0x0b;
 constexpr uint16_t fn_set_sensitivity = 0x1a;
 constexpr uint16_t fn_get_sensitivity = 0x1b;
@@ -60,6 +64,15 @@ struct mouse_state {
     double x = range_x / 2;
     double y = range_y / 2;
     uint8_t buttons = 0;
+    // Buttons pressed since the last position read, which reports them down
+    // even when they are up again: a click between two reads is seen.
+    uint8_t unreported = 0;
+    // Presses and releases of each button since the last read of them, and
+    // where the last of each happened.
+    std::array<uint16_t, 3> presses{};
+    std::array<uint16_t, 3> releases{};
+    std::array<std::array<uint16_t, 2>, 3> press_at{};
+    std::array<std::array<uint16_t, 2>, 3> release_at{};
     int32_t motion_x = 0;
     int32_t motion_y = 0;
     int cursor_level = -1;  // shown while 0
@@ -202,10 +215,28 @@ void mouse_service(cpu_regs& regs) {
             erase_cursor();
             break;
         case fn_position:
-            regs.bx = mouse.buttons;
+            regs.bx = mouse.buttons | mouse.unreported;
+            mouse.unreported = 0;
             regs.cx = static_cast<uint16_t>(mouse.x);
             regs.dx = static_cast<uint16_t>(mouse.y);
             break;
+        case fn_press_info:
+        case fn_release_info: {
+            bool press = regs.ax == fn_press_info;
+            regs.ax = mouse.buttons;
+            if (regs.bx >= mouse.buttons_fitted) {
+                regs.bx = 0;  // no such button: no presses, no releases
+                break;
+            }
+            std::size_t b = regs.bx;
+            auto& count = press ? mouse.presses[b] : mouse.releases[b];
+            const auto& at = press ? mouse.press_at[b] : mouse.release_at[b];
+            regs.bx = count;
+            regs.cx = at[0];
+            regs.dx = at[1];
+            count = 0;
+            break;
+        }
         case fn_motion:
             regs.cx = as_register(mouse.motion_x);
             regs.dx = as_register(mouse.motion_y);
@@ -240,6 +271,7 @@ void mouse_attach(int buttons) {
     erase_cursor();
     mouse.buttons_fitted = std::clamp(buttons, 0, 3);
     mouse.buttons &= static_cast<uint8_t>((1u << mouse.buttons_fitted) - 1);
+    mouse.unreported &= static_cast<uint8_t>((1u << mouse.buttons_fitted) - 1);
     if (mouse.buttons_fitted == 0) {
         register_service(mouse_vector, nullptr);
         set_vector(mouse_vector, far_null);
@@ -316,7 +348,20 @@ bool mouse_cursor_shown() {
 }
 
 void mouse_buttons(uint8_t held) {
-    mouse.buttons = static_cast<uint8_t>(held & ((1u << mouse.buttons_fitted) - 1));
+    held = static_cast<uint8_t>(held & ((1u << mouse.buttons_fitted) - 1));
+    std::array<uint16_t, 2> here{static_cast<uint16_t>(mouse.x), static_cast<uint16_t>(mouse.y)};
+    for (std::size_t b = 0; b < mouse.presses.size(); ++b) {
+        auto bit = static_cast<uint8_t>(1u << b);
+        if ((held & bit) && !(mouse.buttons & bit)) {
+            mouse.presses[b] = static_cast<uint16_t>(mouse.presses[b] + 1);
+            mouse.press_at[b] = here;
+            mouse.unreported |= bit;
+        } else if (!(held & bit) && (mouse.buttons & bit)) {
+            mouse.releases[b] = static_cast<uint16_t>(mouse.releases[b] + 1);
+            mouse.release_at[b] = here;
+        }
+    }
+    mouse.buttons = held;
 }
 
 }  // namespace pc

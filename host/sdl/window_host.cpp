@@ -61,8 +61,9 @@ struct mailbox {
     bool mouse_moved = false;
     int mouse_x = 0;
     int mouse_y = 0;
-    bool mouse_buttons_changed = false;
-    uint8_t mouse_buttons = 0;
+    // The buttons held after each change, in order, so that a click
+    // between two polls still reaches the driver as a press and a release.
+    std::vector<uint8_t> mouse_buttons;
     // Program thread to display thread.
     bool cursor_shown = false;  // the program's mouse cursor is on the picture
     std::unique_ptr<pc::picture> fresh = std::make_unique<pc::picture>();
@@ -320,8 +321,7 @@ void display::handle(const SDL_Event& e) {
                 if (buttons_ != 0) {
                     buttons_ = 0;
                     std::lock_guard<std::mutex> hold(box_.lock);
-                    box_.mouse_buttons = 0;
-                    box_.mouse_buttons_changed = true;
+                    box_.mouse_buttons.push_back(0);
                 }
             } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 std::lock_guard<std::mutex> hold(box_.lock);
@@ -478,8 +478,7 @@ void display::mouse_button(uint8_t sdl_button, bool down) {
     }
     buttons_ = static_cast<uint8_t>(down ? buttons_ | bit : buttons_ & ~bit);
     std::lock_guard<std::mutex> hold(box_.lock);
-    box_.mouse_buttons = buttons_;
-    box_.mouse_buttons_changed = true;
+    box_.mouse_buttons.push_back(buttons_);
 }
 
 // While the program shows its own mouse cursor, the system's pointer would
@@ -582,6 +581,7 @@ class window_host final : public session {
     std::thread thread_;
     std::unique_ptr<pc::picture> spare_ = std::make_unique<pc::picture>();
     std::vector<key_change> keys_;
+    std::vector<uint8_t> button_changes_;
     sticks_state sticks_;
     sticks_state applied_sticks_;
     int windows_closed_ = 0;
@@ -621,9 +621,8 @@ bool window_host::open(std::string& error) {
 
 void window_host::pump_window() {
     bool close = false, screenshot = false, paused = false, sticks = false;
-    bool moved = false, clicked = false;
+    bool moved = false;
     int mouse_x = 0, mouse_y = 0;
-    uint8_t buttons = 0;
     {
         std::lock_guard<std::mutex> hold(box_.lock);
         keys_.swap(box_.keys);
@@ -634,8 +633,7 @@ void window_host::pump_window() {
         moved = std::exchange(box_.mouse_moved, false);
         mouse_x = box_.mouse_x;
         mouse_y = box_.mouse_y;
-        clicked = std::exchange(box_.mouse_buttons_changed, false);
-        buttons = box_.mouse_buttons;
+        button_changes_.swap(box_.mouse_buttons);
         box_.cursor_shown = pc::mouse_cursor_shown();
         close = std::exchange(box_.close_requested, false);
         windows_closed_ += std::exchange(box_.windows_closed, 0);
@@ -652,9 +650,10 @@ void window_host::pump_window() {
     if (moved) {
         pc::mouse_position_absolute(mouse_x, mouse_y);
     }
-    if (clicked) {
-        pc::mouse_buttons(buttons);
+    for (uint8_t held : button_changes_) {
+        pc::mouse_buttons(held);
     }
+    button_changes_.clear();
     for (const key_change& k : keys_) {
         keyboard_key(k.key, k.down);
     }

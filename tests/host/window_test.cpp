@@ -347,6 +347,29 @@ TEST_F(window, the_pointer_over_the_picture_is_the_programs_mouse) {
     EXPECT_TRUE(right) << r.out;
 }
 
+TEST_F(window, clicks_quicker_than_a_frame_each_reach_the_program) {
+    std::string id = open(MOUSE_PROBE_PATH, "mouse_probe");
+    ASSERT_FALSE(id.empty());
+    x.xdotool({"mousemove", "--window", id, "10", "10"});
+    usleep(300'000);
+    // Each a press and a release sent at once, between two of the probe's
+    // reads of the driver.
+    for (int i = 0; i < 3; ++i) {
+        x.xdotool({"click", "1"});
+        usleep(200'000);
+    }
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    ASSERT_EQ(r.status, 0) << r.err;
+    int clicks = 0;
+    int last = 0;
+    for (const mouse_report& m : mouse_reports(r.out)) {
+        clicks += last == 0 && m.buttons == 1 ? 1 : 0;
+        last = m.buttons;
+    }
+    EXPECT_EQ(clicks, 3) << r.out;
+}
+
 TEST(window_unavailable, without_a_display_the_host_says_so_and_suggests_headless) {
     auto r = test::run({PROBE_PATH}, ".", "", {"DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_EQ(r.status, 2);

@@ -75,6 +75,52 @@ TEST_F(mouse_driver_test, position_stays_in_the_range_and_buttons_are_reported) 
     EXPECT_EQ(driver(3).bx, 0x01);
 }
 
+TEST_F(mouse_driver_test, a_click_between_two_reads_is_seen_down_once) {
+    pc::mouse_buttons(0x01);
+    pc::mouse_buttons(0x00);
+    EXPECT_EQ(driver(3).bx, 0x01);
+    EXPECT_EQ(driver(3).bx, 0x00);
+    // Held across reads, it shows down in each; released, up.
+    pc::mouse_buttons(0x02);
+    EXPECT_EQ(driver(3).bx, 0x02);
+    EXPECT_EQ(driver(3).bx, 0x02);
+    pc::mouse_buttons(0x00);
+    EXPECT_EQ(driver(3).bx, 0x00);
+}
+
+TEST_F(mouse_driver_test, press_and_release_counters_count_every_click_and_where_it_was) {
+    pc::mouse_position_absolute(100, 50);
+    pc::mouse_buttons(0x01);
+    pc::mouse_buttons(0x00);
+    pc::mouse_position_absolute(200, 60);
+    pc::mouse_buttons(0x01);
+    pc::mouse_position_absolute(300, 70);
+    pc::mouse_buttons(0x00);
+    pc::mouse_buttons(0x04);
+    struct {
+        uint16_t function, button, count, x, y;
+    } cases[] = {
+        {5, 0, 2, 200, 60},  // left: two presses, the last at (200, 60)
+        {6, 0, 2, 300, 70},  // and two releases
+        {5, 0, 0, 200, 60},  // counted since the last read
+        {5, 2, 1, 300, 70},  // the middle one, still held
+        {6, 2, 0, 0, 0},     // never released
+        {5, 1, 0, 0, 0},     // the right one, never pressed
+    };
+    for (const auto& c : cases) {
+        cpu_regs r = driver(c.function, c.button);
+        EXPECT_EQ(r.ax, 0x04) << c.function << " " << c.button;  // held now
+        EXPECT_EQ(r.bx, c.count) << c.function << " " << c.button;
+        EXPECT_EQ(r.cx, c.x) << c.function << " " << c.button;
+        EXPECT_EQ(r.dx, c.y) << c.function << " " << c.button;
+    }
+    EXPECT_EQ(driver(5, 3).bx, 0);  // no fourth button
+    driver(0);                      // a reset clears the counters
+    pc::mouse_buttons(0x00);
+    EXPECT_EQ(driver(6, 2).bx, 1);
+    EXPECT_EQ(driver(5, 2).bx, 0);
+}
+
 TEST_F(mouse_driver_test, motion_counters_count_since_the_last_read) {
     pc::mouse_position_absolute(330, 90);  // from the centre (320, 100)
     pc::mouse_position_absolute(335, 95);
