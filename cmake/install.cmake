@@ -52,8 +52,18 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/vga3dConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/vga3dConfig.cmake ${PROJECT_BINARY_DIR}/vga3dConfigVersion.cmake
   DESTINATION ${vga3d_install_config_dir})
 
+# The same for pkg-config: `pkg-config --cflags --libs vga3d` (the libraries
+# are static, so their own dependencies come with them).
+file(RELATIVE_PATH vga3d_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+set(vga3d_pc_requires "libpng libgif")
+if(VGA3D_SDL)
+  string(APPEND vga3d_pc_requires " sdl2")
+endif()
+configure_file(cmake/vga3d.pc.in ${PROJECT_BINARY_DIR}/vga3d.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/vga3d.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
 # The programs and the examples, and the data files they open from their
-# directory (run them with --dir <prefix>/share/vga3d).
+# directory; installed, they find them in share/vga3d beside their bin/.
 foreach(program flight orbit tour ${vga3d_examples})
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -62,3 +72,4 @@ endforeach()
 install(FILES data/raven.plg data/standard.pal data/tour.pcx data/tour_sprites.pcx
   data/backdrop.pcx data/sprites.pcx data/cube.plg data/pyramid.plg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vga3d)
+install(FILES LICENSE NOTICE CHANGELOG.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

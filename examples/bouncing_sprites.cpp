@@ -68,5 +68,6 @@ int bouncing_sprites() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return host::run_program(argc, argv, {"bouncing_sprites", bouncing_sprites});
+    return host::run_program(
+        argc, argv, {"bouncing_sprites", bouncing_sprites, "", {"backdrop.pcx", "sprites.pcx"}});
 }

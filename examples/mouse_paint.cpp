@@ -94,5 +94,5 @@ int mouse_paint() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return host::run_program(argc, argv, {"mouse_paint", mouse_paint});
+    return host::run_program(argc, argv, {"mouse_paint", mouse_paint, "", {"standard.pal"}});
 }

@@ -78,5 +78,6 @@ int spinning_object() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return host::run_program(argc, argv, {"spinning_object", spinning_object});
+    return host::run_program(
+        argc, argv, {"spinning_object", spinning_object, "", {"cube.plg", "standard.pal"}});
 }

@@ -81,5 +81,6 @@ int two_objects() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return host::run_program(argc, argv, {"two_objects", two_objects});
+    return host::run_program(
+        argc, argv, {"two_objects", two_objects, "", {"cube.plg", "pyramid.plg", "standard.pal"}});
 }

@@ -301,6 +301,7 @@ std::string usage(std::string_view program, const help_details& details) {
                     "joy STICK X Y, button STICK N down|up|tap, mouse X Y, mouse-button N "
                     "down|up.",
                     0);
+    text += "\n";
     text += wrapped("",
                     "Files named in these options and in scripts are taken from where " + p +
                         " was started, not from --dir.",

@@ -114,4 +114,35 @@ TEST_F(started_anywhere, a_run_without_an_end_says_so_once) {
     EXPECT_EQ(r.err, "orbit: runs until interrupted (Ctrl+C); --frames N ends it\n");
 }
 
+// --help says where a program of the build tree runs without --dir, and
+// names the program's own keys; --version is the project's.
+TEST_F(started_anywhere, help_names_the_data_folder_and_the_keys) {
+    struct expected_help {
+        const char* path;
+        const char* files;
+        const char* keys;
+    };
+    const expected_help programs[] = {
+        {FLIGHT_PATH, "raven.plg and standard.pal", "whether to use a joystick"},
+        {ORBIT_PATH, "raven.plg and standard.pal", "Left and Right move the camera"},
+    };
+    for (const expected_help& p : programs) {
+        SCOPED_TRACE(p.path);
+        auto r = test::run({p.path, "--help"}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string help;
+        for (char c : r.out) {
+            help += c == '\n' ? ' ' : c;
+        }
+        EXPECT_NE(help.find(std::string("when it holds ") + p.files +
+                            ", otherwise in its data folder " + data_dir + "."),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(help.find(p.keys), std::string::npos) << r.out;
+        auto v = test::run({p.path, "--version"}, dir);
+        EXPECT_NE(v.out.find(std::string(" (vga3d) ") + VGA3D_VERSION + "\n"), std::string::npos)
+            << v.out;
+    }
+}
+
 }  // namespace
