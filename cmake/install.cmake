@@ -59,6 +59,11 @@ set(vga3d_pc_requires "libpng libgif")
 if(VGA3D_SDL)
   string(APPEND vga3d_pc_requires " sdl2")
 endif()
+# A sanitized build's libraries need the sanitizers' run-time libraries.
+set(vga3d_pc_link_options "")
+if(VGA3D_SANITIZE)
+  set(vga3d_pc_link_options " -fsanitize=address,undefined")
+endif()
 configure_file(cmake/vga3d.pc.in ${PROJECT_BINARY_DIR}/vga3d.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vga3d.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

@@ -211,7 +211,9 @@ int run_host(int argc, char** argv, const program_info& program) {
     }
 
     if (o.headless && o.script.empty() && !o.frames) {
-        std::fprintf(stderr, "%s: runs until interrupted (Ctrl+C); --frames N ends it\n", name);
+        std::fprintf(stderr,
+                     "%s: runs until it ends or is interrupted (Ctrl+C); --frames N ends it\n",
+                     name);
     }
     install_quit_signals(o.headless);
     std::unique_ptr<session> front;

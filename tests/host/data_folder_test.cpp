@@ -111,7 +111,7 @@ TEST_F(started_anywhere, a_run_without_an_end_says_so_once) {
     kill(p.pid, SIGTERM);
     auto r = test::finish(p);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "orbit: runs until interrupted (Ctrl+C); --frames N ends it\n");
+    EXPECT_EQ(r.err, "orbit: runs until it ends or is interrupted (Ctrl+C); --frames N ends it\n");
 }
 
 // --help says where a program of the build tree runs without --dir, and
