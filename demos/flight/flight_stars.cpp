@@ -3,7 +3,7 @@
 // viewer and inside the shown rectangle.
 
 #include "demos/star_field.h"
-#include "demos/star_groups.h"
+#include "demos/star_lanes.h"
 #include "demos/star_motion.h"
 #include "engine/fast_paths.h"
 #include "platform/random.h"
@@ -61,35 +61,25 @@ void move_stars_reference() {
 
 #if VGA3D_SSE2
 
-AVX2_CLONES void move_stars() {
+void move_stars() {
     using namespace star_lanes;
     // Whole pixels a frame: the integer quotients, truncated toward zero.
-    const drift_step drift_step_x = make_drift_step(-(drift_x / 36));
-    const drift_step drift_step_y = make_drift_step(-(drift_y / 36));
-    bool drifting = !drift_step_x.still || !drift_step_y.still;
+    const double drift_step_x = -(drift_x / 36);
+    const double drift_step_y = -(drift_y / 36);
     const plot_target target = frame_plot_target();
-    const window rect = make_window(rect_min_x, rect_max_x, rect_min_y, rect_max_y);
-    for_each_four_stars([&](star* group, int lanes) STAR_GROUP_INLINE {
-        four_stars s = load_stars(group, lanes);
-        int unborn = spawn_unborn(group, s, place_new_star);
-        sum4 z = quick_sum4(s.z, depth_step);
-        sum4 x = quick_drift4(s.x, drift_step_x);
-        sum4 y = quick_drift4(s.y, drift_step_y);
-        bool moved_sideways = drifting;
-        if (!all_quick(_mm_and_ps(_mm_and_ps(z.quick, x.quick), y.quick))) [[unlikely]] {
-            settle(z, s.z, depth_step);
-            settle(x, s.x, drift_step_x.value);
-            settle(y, s.y, drift_step_y.value);
-            moved_sideways = true;
-        }
-        if (unborn != 0) [[unlikely]] {
-            z.value = keep_lanes(unborn, s.z, z.value);  // a new star keeps its depth
-        }
-        __m128i positions = project4(x.value, y.value, z.value);
-        __m128 near = _mm_cmplt_ps(z.value, _mm_set1_ps(nearest_depth));
-        __m128i active_age = next_active_age(s.active_age, within(positions, rect), near);
-        store_moved(group, {x.value, y.value, z.value, active_age}, moved_sideways, lanes);
-        plot_stars(target, positions, fading_colours(active_age), lanes, group, fading_star_color);
+    for_each_four_stars([&](star* group, int rows) __attribute__((always_inline)) {
+        four_stars s = load_stars(group, rows);
+        int spawned = spawn_dead(group, s, rows, place_new_star);
+        // A new star keeps its depth this frame.
+        __m128 z = keep_lanes(spawned, s.z, add_rounded_once4(s.z, depth_step));
+        __m128 x = add_rounded_once4(s.x, drift_step_x);
+        __m128 y = add_rounded_once4(s.y, drift_step_y);
+        __m128i positions = project4(x, y, z);
+        __m128 near = _mm_cmplt_ps(z, _mm_set1_ps(nearest_depth));
+        __m128i inside = within(positions, rect_min_x, rect_max_x, rect_min_y, rect_max_y);
+        __m128i active_age = next_active_age(s.active_age, inside, near);
+        store_stars(group, {x, y, z, active_age}, rows);
+        plot_stars(target, positions, active_age, rows, fading_star_color);
     });
 }
 

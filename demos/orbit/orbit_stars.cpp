@@ -3,7 +3,7 @@
 // camera's x position, and live at most about 100 frames.
 
 #include "demos/star_field.h"
-#include "demos/star_groups.h"
+#include "demos/star_lanes.h"
 #include "demos/star_motion.h"
 #include "engine/camera.h"
 #include "engine/fast_paths.h"
@@ -75,45 +75,31 @@ void move_orbit_stars_reference() {
 
 #if VGA3D_SSE2
 
-AVX2_CLONES void move_orbit_stars() {
+void move_orbit_stars() {
     using namespace star_lanes;
     bool receding = stars_recede();
     double depth_step = receding ? 0.1 : -0.1;
     // Both factors are floats, so their product is exact in a double.
     double drift = static_cast<double>(view_point.x) * static_cast<double>(drift_share);
-    const drift_step drift_step_x = make_drift_step(-drift);
     const plot_target target = frame_plot_target();
-    const window rect = make_window(rect_min_x, rect_max_x, rect_min_y, rect_max_y);
-    const __m128i oldest = lanes_of(age_limit);
-    for_each_four_stars([&](star* group, int lanes) STAR_GROUP_INLINE {
-        four_stars s = load_stars(group, lanes);
-        int unborn = spawn_unborn(group, s, place_new_star);
-        sum4 z = quick_sum4(s.z, depth_step);
-        sum4 x = quick_drift4(s.x, drift_step_x);  // y never drifts
-        bool moved_sideways = !drift_step_x.still;
-        if (!all_quick(_mm_and_ps(z.quick, x.quick))) [[unlikely]] {
-            settle(z, s.z, depth_step);
-            settle(x, s.x, drift_step_x.value);
-            moved_sideways = true;
-        }
-        if (unborn != 0) [[unlikely]] {
-            z.value = keep_lanes(unborn, s.z, z.value);  // a new star keeps its depth
-        }
-        __m128i positions = project4(x.value, s.y, z.value);
-        __m128 out_of_depth = _mm_or_ps(_mm_cmplt_ps(z.value, _mm_set1_ps(nearest_depth)),
-                                        _mm_cmpgt_ps(z.value, _mm_set1_ps(farthest_depth)));
+    for_each_four_stars([&](star* group, int rows) __attribute__((always_inline)) {
+        four_stars s = load_stars(group, rows);
+        int spawned = spawn_dead(group, s, rows, place_new_star);
+        // A new star keeps its depth this frame; y never drifts.
+        __m128 z = keep_lanes(spawned, s.z, add_rounded_once4(s.z, depth_step));
+        __m128 x = add_rounded_once4(s.x, -drift);
+        __m128i positions = project4(x, s.y, z);
+        __m128 out_of_depth = _mm_or_ps(_mm_cmplt_ps(z, _mm_set1_ps(nearest_depth)),
+                                        _mm_cmpgt_ps(z, _mm_set1_ps(farthest_depth)));
         // The age limit applies to the age before this frame's.
-        __m128i too_old = _mm_cmpgt_epi32(_mm_srai_epi32(s.active_age, 16), oldest);
+        __m128i too_old =
+            _mm_cmpgt_epi32(_mm_srai_epi32(s.active_age, 16), _mm_set1_epi32(age_limit));
         __m128 dies = _mm_or_ps(out_of_depth, _mm_castsi128_ps(too_old));
-        __m128i active_age = next_active_age(s.active_age, within(positions, rect), dies);
-        store_moved(group, {x.value, s.y, z.value, active_age}, moved_sideways, lanes);
-        if (receding) {
-            plot_stars(target, positions, rising_colours(active_age), lanes, group,
-                       rising_star_color);
-        } else {
-            plot_stars(target, positions, fading_colours(active_age), lanes, group,
-                       fading_star_color);
-        }
+        __m128i inside = within(positions, rect_min_x, rect_max_x, rect_min_y, rect_max_y);
+        __m128i active_age = next_active_age(s.active_age, inside, dies);
+        store_stars(group, {x, s.y, z, active_age}, rows);
+        plot_stars(target, positions, active_age, rows,
+                   receding ? rising_star_color : fading_star_color);
     });
 }
 

@@ -295,43 +295,6 @@ TEST(star_lanes_test, the_four_lane_projection_is_project_star_near_the_screen) 
     }
 }
 
-// For every age, a lane the quick form vouches for holds the ramp's colour,
-// and it vouches for every age a star of either field lives to.
-TEST(star_lanes_test, the_four_lane_colours_are_the_ramps_at_every_age) {
-    struct ramp_case {
-        star_lanes::colours (*lanes)(__m128i);
-        int32_t (*scalar)(int16_t);
-        int first_quick;
-        int last_quick;
-    };
-    const ramp_case ramps[] = {{star_lanes::fading_colours, fading_star_color, 1, 309},
-                               {star_lanes::rising_colours, rising_star_color, 0, INT16_MAX}};
-    for (const ramp_case& r : ramps) {
-        for (int age = INT16_MIN; age <= INT16_MAX; age += 4) {
-            alignas(16) int16_t active_age[8];
-            for (int k = 0; k < 4; ++k) {
-                active_age[2 * k] = static_cast<int16_t>(k - 1);  // active plays no part
-                active_age[2 * k + 1] = static_cast<int16_t>(age + k);
-            }
-            star_lanes::colours c =
-                r.lanes(_mm_load_si128(reinterpret_cast<const __m128i*>(active_age)));
-            alignas(16) uint16_t value[8];
-            _mm_store_si128(reinterpret_cast<__m128i*>(value), c.value);
-            for (int k = 0; k < 4; ++k) {
-                int lane_age = age + k;
-                bool quick = (c.quick >> k & 1) != 0;
-                ASSERT_EQ(quick, lane_age >= r.first_quick && lane_age <= r.last_quick)
-                    << "age " << lane_age;
-                if (quick) {
-                    ASSERT_EQ(value[2 * k + 1],
-                              static_cast<uint16_t>(r.scalar(static_cast<int16_t>(lane_age))))
-                        << "age " << lane_age;
-                }
-            }
-        }
-    }
-}
-
 #endif
 
 }  // namespace
