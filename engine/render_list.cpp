@@ -1,7 +1,7 @@
 #include "engine/render_list.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/camera.h"
@@ -99,10 +99,36 @@ AVX2_CLONES void compute_facet_depths() {
     }
 }
 
+namespace {
+
+facet* sort_scratch[max_facets];
+
+bool deeper(facet* a, facet* b) {
+    return compare_facet_depth(&a, &b) < 0;
+}
+
+}  // namespace
+
+// A merge sort, stable: facets of equal depth keep the list's order. A C
+// library's qsort may put them either way round (glibc's keeps them, musl's
+// need not), and the edge two such facets share would then take the other
+// one's colour.
 void depth_sort_facets() {
     compute_facet_depths();
-    std::qsort(render_list.facet_order, static_cast<size_t>(facets_in_list()),
-               sizeof render_list.facet_order[0], compare_facet_depth);
+    const std::ptrdiff_t count = facets_in_list();
+    facet** from = render_list.facet_order;
+    facet** to = sort_scratch;
+    for (std::ptrdiff_t width = 1; width < count; width *= 2) {
+        for (std::ptrdiff_t low = 0; low < count; low += 2 * width) {
+            std::ptrdiff_t middle = std::min(low + width, count);
+            std::ptrdiff_t high = std::min(low + 2 * width, count);
+            std::merge(from + low, from + middle, from + middle, from + high, to + low, deeper);
+        }
+        std::swap(from, to);
+    }
+    if (from != render_list.facet_order) {
+        std::copy(from, from + count, render_list.facet_order);
+    }
 }
 
 int compare_facet_depth(const void* a, const void* b) {

@@ -51,9 +51,10 @@ void add_to_render_list(const object_3d* object, int16_t mode);
 // Sets every facet's depth_key from the average z of its points
 // (multipliers 0.3333 and 0.25, truncated).
 void compute_facet_depths();
-// Sorts facet_order by depth_key, larger (farther) first, with qsort.
+// Sorts facet_order by depth_key, larger (farther) first; facets of equal
+// depth stay in the list's order, on every C library.
 void depth_sort_facets();
-// The comparison handed to qsort: a and b point to facet_order entries.
+// The depth comparison, in qsort's form: a and b point to facet_order entries.
 // -1 when a's facet has the larger depth_key, 1 when the smaller, else 0.
 int compare_facet_depth(const void* a, const void* b);
 // Projects every facet in facet_order order about the screen centre (160,

@@ -170,6 +170,21 @@ TEST_F(render_list_test, sorting_puts_the_farthest_first_and_moves_only_pointers
     EXPECT_EQ(compare_facet_depth(&a, &a), 0);
 }
 
+TEST_F(render_list_test, facets_of_equal_depth_keep_the_list_order) {
+    std::vector<std::vector<point_3d>> polys;
+    const float depths[] = {300, 500, 300, 300, 500, 100, 300, 500};
+    for (float z : depths) {
+        polys.push_back({{0, 0, z, 1}, {1, 0, z, 1}, {0, 1, z, 1}});
+    }
+    object_3d o = with_polygons(polys);
+    add_to_render_list(&o, 1);
+    depth_sort_facets();
+    const int expected[] = {1, 4, 7, 0, 2, 3, 6, 5};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(render_list.facet_order[i] - render_list.facets, expected[i]) << i;
+    }
+}
+
 // The sign of every comparison is the branching one: -1 when a is the
 // deeper, 1 when b is, 0 for equal keys, over the whole int16 range.
 TEST(compare_facet_depth_test, gives_minus_1_0_or_1_as_the_branching_comparison) {
