@@ -12,19 +12,9 @@
 
 #include <array>
 
-namespace host {
+#include "host/sticks.h"
 
-// One stick as SDL reports it.
-struct stick_state {
-    bool connected = false;         // a device is behind it
-    double x = 0.0;                 // -1.0 left .. 1.0 right
-    double y = 0.0;                 // -1.0 up .. 1.0 down
-    std::array<bool, 2> buttons{};  // pressed, first and second
-    // The same state.
-    bool operator==(const stick_state&) const = default;
-};
-// Sticks 1 and 2.
-using sticks_state = std::array<stick_state, 2>;
+namespace host {
 
 // The devices behind the two sticks.
 class sdl_joysticks {
@@ -59,10 +49,5 @@ class sdl_joysticks {
     std::array<device, 2> sticks_{};
     bool open_ = false;
 };
-
-// On the program's thread: the sticks that changed since `applied` to the
-// game port, and `applied` brought up to date. A stick SDL never had is left
-// alone, so a scripted stick keeps its place.
-void apply_sticks(const sticks_state& now, sticks_state& applied);
 
 }  // namespace host
