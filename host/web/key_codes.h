@@ -1,0 +1,15 @@
+#pragma once
+// The page's keys by physical position: the browser's KeyboardEvent.code
+// names (which are positions on a US layout, whatever the layout in use) as
+// the PC key in the same place.
+
+#include <optional>
+#include <string_view>
+
+#include "host/key_names.h"
+
+namespace host {
+
+std::optional<pc_key> pc_key_for_code(std::string_view code);
+
+}  // namespace host

@@ -1,0 +1,174 @@
+// The web build in a real browser: the pages load cleanly, give the native
+// golden pictures pixel for pixel, and take keys and the mouse from the
+// DevTools keyboard and mouse.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { goldens, open, start, until } from "./browser.js";
+import { readIndexedPng } from "./png.js";
+
+let session;
+before(async () => { session = await start(); });
+after(async () => { await session?.stop(); });
+
+const dac8 = c => Math.floor(((c & 63) * 255 + 31) / 63);
+
+// A screenshot of the page against a golden PNG: size, every index, and the
+// palette as the PNG holds it.
+function assertSamePicture(shot, file) {
+    const golden = readIndexedPng(file);
+    assert.equal(`${shot.width}x${shot.height}`, `${golden.width}x${golden.height}`, file);
+    const indices = Uint8Array.from(Object.values(shot.indices));
+    let differing = 0;
+    for (let i = 0; i < indices.length; i++) {
+        differing += indices[i] !== golden.indices[i] ? 1 : 0;
+    }
+    assert.equal(differing, 0, `${file}: ${differing} pixels differ`);
+    const palette = Uint8Array.from(Object.values(shot.palette)).map(dac8);
+    assert.deepEqual(palette.subarray(0, golden.palette.length), golden.palette, `${file}: palette`);
+}
+
+async function screenshots(page) {
+    return page.evaluate(() => window.vga3d.screenshots);
+}
+
+describe("the pages", () => {
+    for (const name of ["index", "flight", "orbit", "tour"]) {
+        it(`${name}.html loads with nothing in the console's errors`, async () => {
+            const { page, errors } = await open(session, `${name}.html`);
+            if (name !== "index") {
+                await until(page, () => window.vga3d.frames > 0 ||
+                                        document.getElementById("console").textContent !== "");
+                await until(page, () => document.getElementById("status").textContent
+                                            .endsWith("is running."));
+            }
+            await new Promise(done => setTimeout(done, 300));
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+});
+
+describe("the golden pictures", () => {
+    const table = readFileSync(join(goldens, "goldens.txt"), "utf8").split("\n")
+        .filter(line => line.trim() !== "" && !line.startsWith("#"))
+        .map(line => line.trim().split(/\s+/));
+    // Headless in the page, as natively; orbit also in the page's canvas
+    // host (flight's scripts leave its question to the ended input, which
+    // the page never ends).
+    const runs = table.flatMap(([name, program, frame]) =>
+        (program === "orbit" ? ["headless", "canvas"] : ["headless"])
+            .map(mode => ({ name, program, frame, mode })));
+    for (const { name, program, frame, mode } of runs) {
+        it(`${program} with ${name}.script gives ${name}.png (${mode})`, async () => {
+            const { page, errors } = await open(
+                session, `${program}.html?${mode === "headless" ? "headless&" : ""}speed=max` +
+                         `&script=goldens/${name}.script&screenshot=${frame}:${name}.png`);
+            await until(page, () => window.vga3d.ended !== null || window.vga3d.error !== null);
+            assert.equal(await page.evaluate(() => window.vga3d.ended), 0);
+            assertSamePicture((await screenshots(page))[`${name}.png`],
+                              join(goldens, `${name}.png`));
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+
+    for (const mode of ["headless", "canvas"]) {
+        it(`the tour with tour.script gives every picture of tests/goldens/tour (${mode})`,
+           async () => {
+            const { page, errors } = await open(
+                session, `tour.html?${mode === "headless" ? "headless&" : ""}speed=max` +
+                         "&script=goldens/tour.script");
+            await until(page, () => window.vga3d.ended !== null || window.vga3d.error !== null,
+                        60000);
+            assert.equal(await page.evaluate(() => window.vga3d.ended), 0);
+            const shots = await screenshots(page);
+            const names = readFileSync(join(goldens, "tour.script"), "utf8")
+                .match(/tour-[0-9a-z-]+\.png/g);
+            assert.equal(names.length, 10);
+            for (const file of names) {
+                assert.ok(shots[file], `no ${file}`);
+                assertSamePicture(shots[file], join(goldens, "tour", file));
+            }
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+});
+
+describe("input from the DevTools", () => {
+    it("a key held in orbit turns the picture within 3 frames", async () => {
+        const { page, errors } = await open(session, "orbit.html");
+        await until(page, () => window.vga3d.frames >= 20);
+        await new Promise(done => setTimeout(done, 200));
+        const picture = () => page.evaluate(() => Array.from(window.vga3d.shown.indices).join());
+        const before = await picture();
+        // Without a key the picture stands still.
+        const frame = await page.evaluate(() => window.vga3d.frames);
+        await until(page, f => window.vga3d.frames >= f + 5, 5000, frame);
+        assert.ok(await picture() === before, "the picture changed without a key");
+        await page.keyboard.down("ArrowRight");
+        await until(page, b => Array.from(window.vga3d.shown.indices).join() !== b, 5000, before);
+        const { shown, pressed } = await page.evaluate(
+            () => ({ shown: window.vga3d.shown.frame, pressed: window.vga3d.keyFrame }));
+        await page.keyboard.up("ArrowRight");
+        assert.ok(shown - pressed <= 3, `pressed at frame ${pressed}, turned at ${shown}`);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
+    it("Esc ends flight and the page shows the statistics", async () => {
+        const { page, errors } = await open(session, "flight.html");
+        await until(page, () => /joystick/i.test(document.getElementById("console").textContent));
+        await page.keyboard.press("KeyN");
+        await until(page, () => window.vga3d.frames >= 10);
+        // Held as a person holds it, for some frames: a press and release
+        // within one frame may fall between two of the program's looks.
+        await page.keyboard.down("Escape");
+        await new Promise(done => setTimeout(done, 150));
+        await page.keyboard.up("Escape");
+        await until(page, () => window.vga3d.ended !== null);
+        assert.equal(await page.evaluate(() => window.vga3d.ended), 0);
+        const text = await page.evaluate(() => document.getElementById("console").textContent);
+        assert.match(text, /Total frames: +[1-9][0-9]*/);
+        assert.match(text, /Frames\/second: +[0-9.]+/);
+        assert.match(await page.evaluate(() => document.getElementById("status").textContent),
+                     /flight has ended\./);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
+    it("the tour's mouse step paints under clicks of the DevTools mouse", async () => {
+        const { page, errors } = await open(session, "tour.html");
+        // Three steps on: the picture, the sprites, the text, then the mouse.
+        for (let step = 0; step < 3; step++) {
+            await until(page, () => window.vga3d.frames >= 5);
+            await page.keyboard.press("Space");
+            await new Promise(done => setTimeout(done, 200));
+        }
+        await until(page, () => window.vga3d.shown && window.vga3d.shown.width === 320);
+        const box = await (await page.$("#screen")).boundingBox();
+        // Picture pixel (px, py) at the centre of its place on the canvas.
+        const at = (px, py) => [box.x + (px + 0.5) * box.width / 320,
+                                box.y + (py + 0.5) * box.height / 200];
+        const spots = [[100, 150], [200, 120], [260, 170]];
+        for (const [px, py] of spots) {
+            await page.mouse.move(...at(px, py));
+            await page.mouse.down();
+            await new Promise(done => setTimeout(done, 100));
+            await page.mouse.up();
+        }
+        // The cursor away from the paint, then a picture or two for it.
+        await page.mouse.move(...at(10, 190));
+        const frame = await page.evaluate(() => window.vga3d.frames);
+        await until(page, f => window.vga3d.shown.frame >= f + 3, 5000, frame);
+        const picture = await page.evaluate(() => Array.from(window.vga3d.shown.indices));
+        for (const [px, py] of spots) {
+            assert.equal(picture[py * 320 + px], 14, `no paint at ${px}, ${py}`);
+        }
+        assert.notEqual(picture[190 * 320 + 40], 14);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+});
