@@ -26,7 +26,7 @@ struct watched_output {
 
 watched_output output;
 
-ssize_t write_out(void*, const char* data, size_t size) {
+[[maybe_unused]] ssize_t write_out(void*, const char* data, size_t size) {
     size_t done = 0;
     while (done < size) {
         ssize_t n = write(STDOUT_FILENO, data + done, size - done);
@@ -59,6 +59,11 @@ bool shared_output() {
 }  // namespace
 
 void watch_output() {
+#if defined(__EMSCRIPTEN__)
+    // The web build's C library keeps stdout fixed, and its output goes to
+    // the page, which has no write errors to watch for.
+    return;
+#else
     if (output.watched != nullptr) {
         return;
     }
@@ -73,6 +78,7 @@ void watch_output() {
     std::setvbuf(watched, nullptr, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
     output = watched_output{stdout, watched, false, '\n'};
     stdout = watched;
+#endif
 }
 
 void tell(const std::string& text) {
@@ -95,7 +101,9 @@ void end_output() {
     }
     line_open = false;
     if (output.watched != nullptr) {
+#if !defined(__EMSCRIPTEN__)
         stdout = output.original;
+#endif
         if (std::ferror(output.watched) != 0) {
             output_failed = true;
         }

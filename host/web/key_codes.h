@@ -10,6 +10,8 @@
 
 namespace host {
 
+// The PC key at the place of the browser's key `code` ("KeyA", "ArrowLeft",
+// "Numpad5", ...); nothing for a key the PC keyboard has not.
 std::optional<pc_key> pc_key_for_code(std::string_view code);
 
 }  // namespace host

@@ -15,6 +15,7 @@
 namespace std {
 
 #if !defined(__cpp_lib_bit_cast)
+// The bits of `from` as a To, as C++20's std::bit_cast.
 template <class To, class From>
 requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
          is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {

@@ -1,6 +1,5 @@
 #pragma once
-// The DAC's palette as the page takes it: 256 colours of three components
-// 0..63, one after another.
+// How the web host hands a palette to the page.
 
 #include <array>
 #include <cstdint>
@@ -9,6 +8,8 @@
 
 namespace host {
 
+// The DAC's palette of `p` as the page takes it: 256 colours of three
+// components 0..63, one after another.
 inline std::array<uint8_t, 768> packed_palette(const pc::picture& p) {
     std::array<uint8_t, 768> packed{};
     for (std::size_t i = 0; i < p.palette.size(); ++i) {

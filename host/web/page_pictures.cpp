@@ -26,7 +26,9 @@ EM_JS(void, page_screenshot,
 
 }  // namespace
 
-bool write_png(const pc::picture& p, const std::string& file, std::string& error) {
+// The page keeps every screenshot under its name; a later one of the same
+// name takes its place, whatever `existing` says, as the page has no files.
+bool write_png(const pc::picture& p, const std::string& file, std::string& error, existing_file) {
     if (p.width <= 0 || p.height <= 0) {
         error = "there is no picture in text mode";
         return false;

@@ -279,6 +279,10 @@ void web_host::stay_paused() {
 
 }  // namespace
 
+bool window_host_built() {
+    return true;
+}
+
 std::unique_ptr<session> open_window_host(session_config config, const window_options& window,
                                           std::string&) {
     auto front = std::make_unique<web_host>(std::move(config), window);

@@ -102,14 +102,19 @@ describe("input from the DevTools", () => {
         const { page, errors } = await open(session, "orbit.html");
         await until(page, () => window.vga3d.frames >= 20);
         await new Promise(done => setTimeout(done, 200));
-        const picture = () => page.evaluate(() => Array.from(window.vga3d.shown.indices).join());
-        const before = await picture();
-        // Without a key the picture stands still.
+        // The stars twinkle on their own (colours below 32); the raven's
+        // pixels change only when the camera moves.
+        await page.evaluate(() => {
+            window.ravenBefore = window.vga3d.shown.indices;
+            window.ravenMoved = () => window.vga3d.shown.indices.some(
+                (c, i) => (c >= 32 || window.ravenBefore[i] >= 32) && c !== window.ravenBefore[i]);
+        });
         const frame = await page.evaluate(() => window.vga3d.frames);
         await until(page, f => window.vga3d.frames >= f + 5, 5000, frame);
-        assert.ok(await picture() === before, "the picture changed without a key");
+        assert.equal(await page.evaluate(() => window.ravenMoved()), false,
+                     "the raven moved without a key");
         await page.keyboard.down("ArrowRight");
-        await until(page, b => Array.from(window.vga3d.shown.indices).join() !== b, 5000, before);
+        await until(page, () => window.ravenMoved(), 5000);
         const { shown, pressed } = await page.evaluate(
             () => ({ shown: window.vga3d.shown.frame, pressed: window.vga3d.keyFrame }));
         await page.keyboard.up("ArrowRight");
