@@ -150,9 +150,20 @@ void display::run() {
     }
     uint64_t next_refresh = SDL_GetTicks64();
     bool program_cursor = false;
+    uint64_t last_draw = 0;
     for (;;) {
+        // A fresh picture is drawn as soon as it comes (the program wakes
+        // this thread), up to twice the monitor's rate; the monitor's rate
+        // keeps the pointer and a changed window up to date meanwhile.
+        bool fresh = false;
+        {
+            std::lock_guard<std::mutex> hold(box_.lock);
+            fresh = box_.fresh_ready;
+        }
+        uint64_t due =
+            fresh ? std::min(next_refresh, last_draw + refresh_interval_ms_ / 2) : next_refresh;
         uint64_t now = SDL_GetTicks64();
-        int wait = next_refresh > now ? static_cast<int>(next_refresh - now) : 0;
+        int wait = due > now ? static_cast<int>(due - now) : 0;
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, wait)) {
             handle(e);
@@ -161,10 +172,15 @@ void display::run() {
             }
             publish_sticks();
         }
+        {
+            std::lock_guard<std::mutex> hold(box_.lock);
+            fresh = box_.fresh_ready;
+        }
         now = SDL_GetTicks64();
-        if (now < next_refresh) {
+        if (now < next_refresh && !(fresh && now >= last_draw + refresh_interval_ms_ / 2)) {
             continue;
         }
+        last_draw = now;
         next_refresh = now + refresh_interval_ms_;
         {
             std::lock_guard<std::mutex> hold(box_.lock);
@@ -621,7 +637,7 @@ bool window_host::open(std::string& error) {
 
 void window_host::pump_window() {
     bool close = false, screenshot = false, paused = false, sticks = false;
-    bool moved = false;
+    bool moved = false, handed = false;
     int mouse_x = 0, mouse_y = 0;
     {
         std::lock_guard<std::mutex> hold(box_.lock);
@@ -645,7 +661,13 @@ void window_host::pump_window() {
             std::swap(box_.fresh, spare_);
             box_.fresh_ready = true;
             box_.want_picture = false;
+            handed = true;
         }
+    }
+    if (handed) {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
     }
     if (moved) {
         pc::mouse_position_absolute(mouse_x, mouse_y);

@@ -284,6 +284,25 @@ TEST_F(window, orbit_ends_on_esc_with_its_statistics) {
     EXPECT_NE(r.out.find("\nFrames/second: "), std::string::npos) << r.out;
 }
 
+TEST_F(window, a_key_in_orbit_turns_the_picture_within_3_frames) {
+    std::string id =
+        open(ORBIT_PATH, "orbit", {"--dir", std::string(SOURCE_DIR) + "/data", "--scale", "2"});
+    ASSERT_FALSE(id.empty());
+    usleep(300'000);  // orbit is drawing its frames
+    auto r = test::run({X_KEY_PICTURE_PATH, id, "Right", "5"}, ".", "", {x.environment()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // From xdotool's exit: the key was sent before it, and xdotool's own
+    // start-up is not the program's.
+    double median_ms = 1e9;
+    auto at = r.out.find("median: ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    median_ms = std::atof(r.out.c_str() + at + 8);
+    EXPECT_LT(median_ms, 3 * 1000.0 / 70) << r.out;
+    x.xdotool({"key", "Escape"});
+    auto end = test::finish(running);
+    EXPECT_EQ(end.status, 0) << end.err;
+}
+
 // The mouse's lines of the mouse probe: x, y and buttons of each change.
 struct mouse_report {
     int x, y, buttons;
