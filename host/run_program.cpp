@@ -210,14 +210,16 @@ int run_host(int argc, char** argv, const program_info& program) {
         return usage_error(name, "cannot record to " + shown_path(config.record) + ": " + why);
     }
 
-    if (o.headless && o.script.empty() && !o.frames) {
+    // A build without the window runs headless without being asked.
+    const bool headless = o.headless || !window_host_built();
+    if (headless && o.script.empty() && !o.frames) {
         std::fprintf(stderr,
                      "%s: runs until it ends or is interrupted (Ctrl+C); --frames N ends it\n",
                      name);
     }
-    install_quit_signals(o.headless);
+    install_quit_signals(headless);
     std::unique_ptr<session> front;
-    if (o.headless) {
+    if (headless) {
         front = open_headless_host(std::move(config));
     } else {
         std::string error;
@@ -240,7 +242,7 @@ int run_host(int argc, char** argv, const program_info& program) {
     }
     watch_output();
     pc::power_on(front.get());
-    pc::set_speed(o.speed.value_or(o.headless ? pc::speed::max : pc::speed::period));
+    pc::set_speed(o.speed.value_or(headless ? pc::speed::max : pc::speed::period));
     int status = program.entry();
     quit_grace_off();
     flush_output();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/window.h"
 #include "tests/host/png_reader.h"
 #include "tests/host/run.h"
 
@@ -143,6 +144,17 @@ TEST_F(started_anywhere, help_names_the_data_folder_and_the_keys) {
         EXPECT_NE(v.out.find(std::string(" (vga3d) ") + VGA3D_VERSION + "\n"), std::string::npos)
             << v.out;
     }
+}
+
+// A build without the window has only the headless host, so a run needs
+// no --headless there.
+TEST_F(started_anywhere, a_build_without_the_window_runs_headless_unasked) {
+    if (host::window_host_built()) {
+        GTEST_SKIP() << "this build has the window host";
+    }
+    auto r = test::run({ORBIT_PATH, "--frames", "3"}, dir, "", {"DISPLAY"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nTotal frames:  4\n"), std::string::npos) << r.out;
 }
 
 }  // namespace
