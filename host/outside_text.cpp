@@ -58,7 +58,11 @@ std::string escaped(std::string_view text, std::size_t limit, std::string_view c
 }  // namespace
 
 std::string quoted(std::string_view text) {
-    return "'" + escaped(text, quoted_text_limit, "'");
+    // The quote is put in front as a character: "'" + a string trips GCC 12's
+    // false -Wrestrict at -O3.
+    std::string out = escaped(text, quoted_text_limit, "'");
+    out.insert(out.begin(), '\'');
+    return out;
 }
 
 std::string shown_path(std::string_view path) {
