@@ -10,6 +10,7 @@
 #include "platform/interrupts.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
+#include "tests/support/set_vector.h"
 
 namespace {
 
@@ -132,12 +133,7 @@ TEST_F(session_test, a_tap_quicker_than_a_frame_is_held_until_a_frame_is_shown) 
     keyboard->keyboard_key(a, true);
     keyboard->keyboard_key(a, false);
     (void)inp(0x21);
-    far_ptr routine = routine_address(byte_routine);
-    cpu_regs regs;
-    regs.ax = 0x2509;
-    regs.ds = routine.segment;
-    regs.dx = routine.offset;
-    int86(0x21, &regs, &regs);
+    test::set_vector_through_dos(9, byte_routine);
     routine_bytes.clear();
     show_frame();
     EXPECT_TRUE(routine_bytes.empty());

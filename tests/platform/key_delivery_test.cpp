@@ -13,6 +13,7 @@
 #include "platform/memory.h"
 #include "platform/ports.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/set_vector.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ void key_routine() {
 }
 
 void take_keyboard() {
-    far_ptr routine = routine_address(key_routine);
-    cpu_regs regs;
-    regs.ax = make_word(0x25, keyboard_vector);
-    regs.ds = routine.segment;
-    regs.dx = routine.offset;
-    int86(0x21, &regs, &regs);
+    test::set_vector_through_dos(keyboard_vector, key_routine);
 }
 
 class key_delivery_test : public ::testing::TestWithParam<pc::speed> {
