@@ -105,6 +105,22 @@ TEST_F(session_test, typed_text_of_frame_0_is_there_at_once_and_later_text_at_it
     EXPECT_TRUE(front->input_ended());
 }
 
+TEST_F(session_test, keys_nobody_takes_fill_the_bios_buffer_and_it_is_said_once) {
+    std::vector<host::script_event> events;
+    for (int i = 0; i < 40; ++i) {
+        events.push_back(key(1, "a", true));
+        events.push_back(key(1, "a", false));
+    }
+    begin(std::move(events));
+    ::testing::internal::CaptureStderr();
+    show_frame();
+    show_frame();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("test: keys were dropped"), std::string::npos) << said;
+    EXPECT_EQ(said.find("dropped"), said.rfind("dropped")) << said;
+    EXPECT_TRUE(bios_buffer_has_key());
+}
+
 // The window host's side of a session: keys from the user's keyboard.
 class keyboard_session : public host::session {
   public:
