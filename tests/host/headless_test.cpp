@@ -108,6 +108,17 @@ TEST_F(headless, bursts_of_taps_all_arrive_by_the_next_frame) {
     }
 }
 
+TEST_F(headless, orbit_ends_on_the_frame_after_a_burst_of_taps_and_esc) {
+    for (int taps : {10, 40}) {
+        test::write_text(dir + "/keys.txt", repeated(taps, "9 tap a\n") + "10 tap esc\n");
+        auto r = test::run({ORBIT_PATH, "--headless", "--dir", std::string(SOURCE_DIR) + "/data",
+                            "--script", "keys.txt"},
+                           dir);
+        EXPECT_EQ(r.status, 0) << taps << r.err;
+        EXPECT_NE(r.out.find("Total frames:  11\n"), std::string::npos) << taps << r.out;
+    }
+}
+
 TEST_F(headless, a_tap_on_each_of_200_frames_loses_none) {
     std::string script;
     std::string keys;
