@@ -1,6 +1,5 @@
 #include "engine/camera.h"
 
-#include "engine/fast_paths.h"
 #include "engine/trig.h"
 
 float clip_near_z = 100.0f;
@@ -138,7 +137,7 @@ void build_world_to_camera() {
     }
 }
 
-AVX2_CLONES void world_to_camera(object_3d* object) {
+void world_to_camera(object_3d* object) {
     const int16_t count = vertices_in_record(object);
     const point_3d* world = object->vertices_world;
     point_3d* camera = object->vertices_camera;

@@ -1,11 +1,6 @@
 #include "engine/culling.h"
 
 #include "engine/camera.h"
-#include "engine/fast_paths.h"
-
-#if VGA3D_SSE2
-#include <xmmintrin.h>
-#endif
 
 namespace {
 
@@ -23,14 +18,6 @@ int16_t points_of(const polygon_3d& poly) {
 inline bool beyond_near_or_far(const point_3d* v, const polygon_3d& poly, float near, float far) {
     const int16_t* l = poly.vertex_list;
     const int16_t fourth = poly.num_points == 4 ? l[3] : l[2];
-#if VGA3D_SSE2
-    const __m128 z01 = _mm_unpacklo_ps(_mm_load_ss(&v[l[0]].z), _mm_load_ss(&v[l[1]].z));
-    const __m128 z23 = _mm_unpacklo_ps(_mm_load_ss(&v[l[2]].z), _mm_load_ss(&v[fourth].z));
-    const __m128 z = _mm_movelh_ps(z01, z23);
-    constexpr int all = 0b1111;
-    return _mm_movemask_ps(_mm_cmplt_ps(z, _mm_set1_ps(near))) == all ||
-           _mm_movemask_ps(_mm_cmpgt_ps(z, _mm_set1_ps(far))) == all;
-#else
     const float z[4] = {v[l[0]].z, v[l[1]].z, v[l[2]].z, v[fourth].z};
     bool all_near = true;
     bool all_far = true;
@@ -39,7 +26,6 @@ inline bool beyond_near_or_far(const point_3d* v, const polygon_3d& poly, float 
         all_far = all_far && depth > far;
     }
     return all_near || all_far;
-#endif
 }
 
 bool outside_volume(const object_3d* object, const polygon_3d& poly, float kx, float ky) {
@@ -66,7 +52,7 @@ bool outside_volume(const object_3d* object, const polygon_3d& poly, float kx, f
 
 }  // namespace
 
-AVX2_CLONES int16_t object_outside_view(const object_3d* object, int16_t mode) {
+int16_t object_outside_view(const object_3d* object, int16_t mode) {
     const matrix_4x4& m = global_view;
     const double wx = object->world_pos.x;
     const double wy = object->world_pos.y;
@@ -94,7 +80,7 @@ AVX2_CLONES int16_t object_outside_view(const object_3d* object, int16_t mode) {
     return 0;
 }
 
-AVX2_CLONES void mark_clipped_polygons(object_3d* object, int16_t mode) {
+void mark_clipped_polygons(object_3d* object, int16_t mode) {
     const int16_t polys = polys_in_record(object);
     if (mode == 0) {
         const float near = clip_near_z;

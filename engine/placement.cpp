@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "engine/fast_paths.h"
-
-AVX2_CLONES void local_to_world(object_3d* object) {
+void local_to_world(object_3d* object) {
     translate_points(object->vertices_local, object->vertices_world, vertices_in_record(object),
                      object->world_pos);
     polygon_3d* const end = object->polys + polys_in_record(object);

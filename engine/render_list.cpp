@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/camera.h"
-#include "engine/fast_paths.h"
 #include "engine/float_convert.h"
 #include "engine/projection.h"
 #include "engine/rasterizer.h"
@@ -84,7 +83,7 @@ void add_to_render_list(const object_3d* object, int16_t mode) {
     render_list.num_facets = static_cast<int16_t>(f - render_list.facets);
 }
 
-AVX2_CLONES void compute_facet_depths() {
+void compute_facet_depths() {
     const int16_t count = facets_in_list();
     for (int16_t i = 0; i < count; ++i) {
         facet& f = render_list.facets[i];
@@ -140,7 +139,7 @@ int compare_facet_depth(const void* a, const void* b) {
            static_cast<int>(fa->depth_key > fb->depth_key);
 }
 
-AVX2_CLONES void draw_facets() {
+void draw_facets() {
     const float horizontal = viewing_distance;
     const auto vertical =
         static_cast<float>(static_cast<double>(viewing_distance) * vertical_scale);

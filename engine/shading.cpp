@@ -1,12 +1,7 @@
 #include "engine/shading.h"
 
 #include "engine/camera.h"
-#include "engine/fast_paths.h"
 #include "engine/float_convert.h"
-
-#if VGA3D_SSE2
-#include <xmmintrin.h>
-#endif
 
 namespace {
 
@@ -35,12 +30,8 @@ lighting current_lighting() {
 // to - from: x, y and z as make_vector_3d forms them, w whatever.
 inline vector_3d difference(const point_3d& from, const point_3d& to) {
     vector_3d out;
-#if VGA3D_SSE2
-    _mm_storeu_ps(&out.x, _mm_sub_ps(_mm_loadu_ps(&to.x), _mm_loadu_ps(&from.x)));
-#else
     out.w = 0.0f;
     make_vector_3d(&from, &to, &out);
-#endif
     return out;
 }
 
@@ -85,7 +76,7 @@ vector_3d polygon_normal(const point_3d* vertices, const polygon_3d& poly) {
     return normal_of(vertices, poly);
 }
 
-AVX2_CLONES void cull_and_light_polygons(object_3d* object) {
+void cull_and_light_polygons(object_3d* object) {
     const lighting l = current_lighting();
     const point_3d* world = object->vertices_world;
     const int16_t polys = polys_in_record(object);

@@ -5,12 +5,6 @@
 
 #include <cstdint>
 
-#include "engine/fast_paths.h"
-
-#if VGA3D_SSE2
-#include <xmmintrin.h>
-#endif
-
 // A point (w 1) or a direction (w 0) in homogeneous coordinates.
 struct point_3d {
     float x;  // to the right
@@ -60,21 +54,11 @@ inline void cross_product_3d(const vector_3d* u, const vector_3d* v, vector_3d* 
 // to may be from. Each lane of the vector form is the scalar float addition.
 inline void translate_points(const point_3d* from, point_3d* to, int16_t count,
                              const vector_3d& by) {
-#if VGA3D_SSE2
-    const __m128 d = _mm_setr_ps(by.x, by.y, by.z, 0.0f);
-#pragma GCC unroll 4
-    for (int16_t i = 0; i < count; ++i) {
-        const __m128 s = _mm_add_ps(_mm_loadu_ps(&from[i].x), d);
-        _mm_storel_pi(reinterpret_cast<__m64*>(&to[i].x), s);
-        _mm_store_ss(&to[i].z, _mm_movehl_ps(s, s));
-    }
-#else
     for (int16_t i = 0; i < count; ++i) {
         to[i].x = from[i].x + by.x;
         to[i].y = from[i].y + by.y;
         to[i].z = from[i].z + by.z;
     }
-#endif
 }
 
 // The length of v, returned through scalar_result.

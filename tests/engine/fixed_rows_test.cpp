@@ -12,9 +12,9 @@
 #include "engine/span_store.h"
 
 // The rasterizer's row loop and span stores against byte-by-byte
-// references. The rasterizer's own tests run whichever build of it the
-// processor picks; these build the loop for each instruction set the
-// rasterizer is built for, so that every one is checked here.
+// references, built for the plain x86-64 set the rasterizer is built for
+// and, where the processor has it, for AVX2, which the compiler may one day
+// be asked to target.
 
 namespace {
 
