@@ -1,11 +1,14 @@
 // The video BIOS, interrupt 10h: function 00h sets a mode (13h, the 320 x
 // 200 256-colour mode, and 3, 80 x 25 colour text), function 0Fh reports the
-// current one. The mode set programs the adapter's registers, clears video
-// memory unless bit 7 of AL asks it not to, and loads the default palette.
+// current one; the text services are in bios_teletype.cpp. The mode set
+// programs the adapter's registers, clears video memory unless bit 7 of AL
+// asks it not to, loads the default palette and, for text, the glyphs.
 
 #include <array>
 #include <cstdint>
 
+#include "platform/bios_font.h"
+#include "platform/bios_text.h"
 #include "platform/device.h"
 #include "platform/devices.h"
 #include "platform/pc_map.h"
@@ -22,13 +25,6 @@ constexpr uint8_t keep_memory = 0x80;
 constexpr uint8_t mode_text_80x25 = 0x03;
 constexpr uint8_t mode_320x200x256 = 0x13;
 
-// The BIOS data area's video fields.
-constexpr uint32_t bda_video_mode = bios_data_area + 0x49;
-constexpr uint32_t bda_columns = bios_data_area + 0x4a;
-constexpr uint32_t bda_rows_less_one = bios_data_area + 0x84;
-
-constexpr uint32_t text_memory = 0xb8000;
-constexpr uint32_t text_cells = 80 * 25;
 constexpr uint8_t text_blank = 0x20;
 constexpr uint8_t text_grey_on_black = 0x07;
 
@@ -38,10 +34,17 @@ struct mode_registers {
     uint8_t seq_map_mask, seq_memory_mode;
     uint8_t gc_mode, gc_misc;
     uint8_t crtc_max_scan_line, crtc_underline, crtc_mode_control;
+    uint8_t ac_mode_control, ac_panning;
 };
 
-constexpr mode_registers graphics_registers{0x0f, 0x0e, 0x40, 0x05, 0x41, 0x40, 0xa3};
-constexpr mode_registers text_registers{0x03, 0x02, 0x10, 0x0e, 0x4f, 0x1f, 0xa3};
+// Text: 9-dot characters with the line-drawing codes' ninth column, and
+// attribute bit 7 as bright background rather than blink.
+constexpr mode_registers graphics_registers{0x0f, 0x0e, 0x40, 0x05, 0x41, 0x40, 0xa3, 0x41, 0x00};
+constexpr mode_registers text_registers{0x03, 0x02, 0x10, 0x0e, 0x4f, 0x1f, 0xa3, 0x04, 0x08};
+
+// The underline cursor of a 16-line cell: lines 13 and 14.
+constexpr uint8_t cursor_first_line = 0x0d;
+constexpr uint8_t cursor_last_line = 0x0e;
 
 // The 16 colours of the CGA's RGBI: two-thirds intensity for each colour
 // bit, one third more with the intensity bit, and colour 6 brown instead
@@ -118,11 +121,38 @@ void program_registers(const mode_registers& r) {
     v.crtc[crtc_mode_control] = r.crtc_mode_control;
     v.crtc[crtc_start_high] = 0;
     v.crtc[crtc_start_low] = 0;
+    v.crtc[crtc_cursor_start] = cursor_first_line;
+    v.crtc[crtc_cursor_end] = cursor_last_line;
+    v.crtc[crtc_cursor_high] = 0;
+    v.crtc[crtc_cursor_low] = 0;
+    // The attribute palette passes the 16 colours straight to DAC registers
+    // 0 to 15, which hold the CGA's colours.
+    for (uint8_t i = 0; i < 16; ++i) {
+        v.ac[i] = i;
+    }
+    v.ac[ac_mode_control] = r.ac_mode_control;
+    v.ac[ac_plane_enable] = 0x0f;
+    v.ac[ac_panning] = r.ac_panning;
+    v.ac[ac_colour_select] = 0;
+    v.ac_index = 0;
+    v.ac_data_next = false;
     v.dac_mask = 0xff;
     v.dac_read_index = v.dac_write_index = 0;
     v.dac_read_component = v.dac_write_component = 0;
     v.dac_state = 0;
     v.changed = true;
+}
+
+// The character generator's glyphs go into plane 2, as the BIOS loads them
+// at a text mode set; the 16 rows of each character, then 16 rows unused.
+void load_text_glyphs() {
+    vga_state& v = vga();
+    for (uint32_t code = 0; code < 256; ++code) {
+        for (uint32_t row = 0; row < glyph_bytes; ++row) {
+            uint8_t bits = row < text_cell_height ? vga_font_glyphs[code][row] : 0;
+            v.vram[4 * (code * glyph_bytes + row) + 2] = bits;
+        }
+    }
 }
 
 void program_mode(uint8_t requested) {
@@ -140,11 +170,12 @@ void program_mode(uint8_t requested) {
         program_registers(text_registers);
         v.text_mode = true;
         if (clear) {
-            for (uint32_t i = 0; i < text_cells; ++i) {
+            for (uint32_t i = 0; i < text_memory_bytes / 2; ++i) {
                 ram()[text_memory + 2 * i] = text_blank;
                 ram()[text_memory + 2 * i + 1] = text_grey_on_black;
             }
         }
+        load_text_glyphs();
         ram()[bda_columns] = 80;
     } else {
         return;  // a mode this adapter does not offer: nothing changes
@@ -152,7 +183,8 @@ void program_mode(uint8_t requested) {
     load_default_palette();
     ram()[bda_video_mode] = mode;
     ram()[bda_columns + 1] = 0;
-    ram()[bda_rows_less_one] = 24;
+    ram()[bda_rows_less_one] = text_rows - 1;
+    reset_text_state(cursor_first_line, cursor_last_line);
 }
 
 // The mouse driver's cursor comes off the screen before the mode changes
@@ -170,9 +202,10 @@ void video_bios(cpu_regs& regs) {
             break;
         case function_get_mode:
             regs.ax = make_word(ram()[bda_columns], ram()[bda_video_mode]);
-            regs.bx = make_word(0, low_byte(regs.bx));
+            regs.bx = make_word(ram()[bda_active_page], low_byte(regs.bx));
             break;
         default:
+            text_service(regs);
             break;
     }
 }

@@ -23,6 +23,7 @@ void install_bios_font();
 void install_timer();
 void install_bios_keyboard();
 void install_dos();
+void install_console();
 void install_mouse_driver();
 
 }  // namespace pc

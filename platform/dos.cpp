@@ -1,12 +1,13 @@
 // DOS, interrupt 21h: the console functions (character input with and
 // without echo, character and string output) and the interrupt vector
-// functions. Console output is the host's standard output; console input
-// is the BIOS keyboard, which takes the terminal's keys too.
+// functions. Console output goes on the screen and to the host's standard
+// output (console.cpp); console input is the BIOS keyboard, which takes the
+// terminal's keys too.
 
 #include <cstdint>
-#include <cstdio>
 
 #include "platform/bios_keyboard.h"
+#include "platform/console.h"
 #include "platform/device.h"
 #include "platform/devices.h"
 #include "platform/pc_map.h"
@@ -28,7 +29,7 @@ struct dos_state {
 dos_state state;
 
 void put_character(uint8_t c) {
-    std::fputc(c, stdout);
+    console_put(c);
 }
 
 uint8_t read_character() {
@@ -38,7 +39,7 @@ uint8_t read_character() {
         return scan;
     }
     // Whatever the program printed last is the prompt for this key.
-    std::fflush(stdout);
+    console_flush();
     uint16_t key_word = bios_read_key();
     uint8_t c = low_byte(key_word);
     if (c == 0 || (c == 0xe0 && high_byte(key_word) != 0)) {
@@ -61,7 +62,7 @@ void echo(uint8_t c) {
         put_character('^');
         put_character(static_cast<uint8_t>(c + '@'));
     }
-    std::fflush(stdout);
+    console_flush();
 }
 
 void output_dollar_string(const cpu_regs& regs) {

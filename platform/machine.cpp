@@ -205,6 +205,7 @@ void power_on(host* front) {
     install_timer();
     install_bios_keyboard();
     install_dos();
+    install_console();
     install_mouse_driver();
     random_seed(1);
     detail::attention = false;

@@ -25,8 +25,11 @@ constexpr uint16_t keyboard_status_port = 0x64;  // the controller's status
 
 constexpr uint16_t game_port = 0x201;  // the joysticks' axes and buttons
 
-// VGA: the sequencer, DAC, graphics controller and CRT controller pairs and
-// the input status register with the vertical retrace bit.
+// VGA: the attribute controller, the sequencer, DAC, graphics controller and
+// CRT controller pairs and the input status register with the vertical
+// retrace bit.
+constexpr uint16_t attribute_port = 0x3c0;       // index, then data, in turn
+constexpr uint16_t attribute_read_port = 0x3c1;  // the addressed attribute register
 constexpr uint16_t sequencer_index_port = 0x3c4;  // the sequencer register to address
 constexpr uint16_t sequencer_data_port = 0x3c5;   // the addressed sequencer register
 constexpr uint16_t dac_pixel_mask_port = 0x3c6;   // ANDed with every pixel before the DAC

@@ -90,8 +90,7 @@ void snapshot(picture& out) {
     v.changed = false;
     out.palette = v.dac;
     if (v.text_mode) {
-        out.width = 0;
-        out.height = 0;
+        scan_out_text(out, host_now_ns());
         return;
     }
     int repeat = (v.crtc[crtc_max_scan_line] & 0x1f) + 1;
@@ -107,8 +106,11 @@ void snapshot(picture& out) {
     }
 }
 
+// Text memory is ordinary memory that programs may write directly, and the
+// cursor blinks: text mode compares with what it showed last.
 bool picture_changed() {
-    return vga().changed;
+    const vga_state& v = vga();
+    return v.changed || (v.text_mode && text_picture_changed(host_now_ns()));
 }
 
 }  // namespace pc

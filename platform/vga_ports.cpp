@@ -1,6 +1,7 @@
 // The VGA's ports: the DAC (pixel mask, read and write index, data), the
-// input status register with its vertical retrace, and the index/data pairs
-// of the CRT controller, graphics controller and sequencer. Programs reach
+// input status register with its vertical retrace, the index/data pairs
+// of the CRT controller, graphics controller and sequencer, and the
+// attribute controller's one port for index and data in turn. Programs reach
 // them through inp/outp; the BIOS mode set writes the same state directly.
 
 #include <cstdint>
@@ -58,6 +59,7 @@ uint8_t status_at(uint64_t now) {
 spin_watch retrace_spin;
 
 uint8_t read_status() {
+    vga().ac_data_next = false;
     uint64_t now = host_now_ns();
     uint8_t status = status_at(now);
     if (spinning(retrace_spin, status & status_vertical_retrace, now)) {
@@ -103,9 +105,29 @@ void write_crtc(uint8_t index, uint8_t value) {
     }
 }
 
+// Bit 5 of the index is kept with it, as the adapter reads it back.
+void write_attribute(uint8_t value) {
+    vga_state& v = vga();
+    if (!v.ac_data_next) {
+        v.ac_index = value & 0x3f;
+    } else if ((v.ac_index & 0x1f) < v.ac.size()) {
+        note_change(v.ac[v.ac_index & 0x1f], value);
+    }
+    v.ac_data_next = !v.ac_data_next;
+}
+
+uint8_t read_attribute() {
+    const vga_state& v = vga();
+    return (v.ac_index & 0x1f) < v.ac.size() ? v.ac[v.ac_index & 0x1f] : 0;
+}
+
 uint8_t read_port(uint16_t port) {
     vga_state& v = vga();
     switch (port) {
+        case attribute_port:
+            return v.ac_index;
+        case attribute_read_port:
+            return read_attribute();
         case sequencer_index_port:
             return v.seq_index;
         case sequencer_data_port:
@@ -136,6 +158,9 @@ uint8_t read_port(uint16_t port) {
 void write_port(uint16_t port, uint8_t value) {
     vga_state& v = vga();
     switch (port) {
+        case attribute_port:
+            write_attribute(value);
+            break;
         case sequencer_index_port:
             v.seq_index = static_cast<uint8_t>(value % v.seq.size());
             break;
@@ -180,6 +205,7 @@ void write_port(uint16_t port, uint8_t value) {
 void install_vga_ports() {
     retrace_spin = spin_watch{};
     dac_latch[0] = dac_latch[1] = dac_latch[2] = 0;
+    register_ports(attribute_port, attribute_read_port, read_port, write_port);
     register_ports(sequencer_index_port, dac_data_port, read_port, write_port);
     register_ports(graphics_index_port, graphics_data_port, read_port, write_port);
     register_ports(crtc_index_port, crtc_data_port, read_port, write_port);

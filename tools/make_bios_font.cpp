@@ -1,11 +1,12 @@
-// Builds the BIOS's 8 x 8 character table from Linux console fonts (PSF 1
-// or 2, gzip-compressed or not): for each code 0 to 255 of the PC character
-// set it looks up the Unicode character the code stands for in the fonts'
-// Unicode tables, the first font that has it winning, and emits that glyph,
-// 8 bytes a glyph, bit 7 leftmost, as a C++ source file for the emulated ROM.
-// Run at build time:
+// Builds a BIOS character table, 8 x 8 (the ROM's table for graphics modes)
+// or 8 x 16 (the VGA's text-mode glyphs), from Linux console fonts of that
+// height (PSF 1 or 2, gzip-compressed or not): for each code 0 to 255 of the
+// PC character set it looks up the Unicode character the code stands for in
+// the fonts' Unicode tables, the first font that has it winning, and emits
+// that glyph, one byte a row, bit 7 leftmost, as a C++ source file for the
+// emulated ROM. Run at build time:
 //
-//     make_bios_font OUTPUT.cpp FONT.psf.gz [FONT.psf.gz ...]
+//     make_bios_font [--height 8|16] OUTPUT.cpp FONT.psf.gz [FONT.psf.gz ...]
 
 #include <zlib.h>
 
@@ -54,7 +55,8 @@ const std::map<char32_t, char32_t> alternatives = {
     {0x25c4, 0x25c0},  // black left-pointing pointer -> triangle
 };
 
-using glyph = std::array<uint8_t, 8>;
+constexpr std::size_t max_height = 16;
+using glyph = std::array<uint8_t, max_height>;  // the rows past the height are 0
 
 struct font {
     std::vector<glyph> glyphs;
@@ -84,13 +86,13 @@ uint32_t le32(const std::vector<uint8_t>& d, std::size_t at) {
 }
 
 bool take_glyphs(font& f, const std::vector<uint8_t>& d, std::size_t at, std::size_t count,
-                 std::size_t bytes_per_glyph) {
+                 std::size_t bytes_per_glyph, std::size_t height) {
     if (at + count * bytes_per_glyph > d.size()) {
         return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
         glyph g{};
-        for (std::size_t row = 0; row < 8; ++row) {
+        for (std::size_t row = 0; row < height; ++row) {
             g[row] = d[at + i * bytes_per_glyph + row];
         }
         f.glyphs.push_back(g);
@@ -100,12 +102,13 @@ bool take_glyphs(font& f, const std::vector<uint8_t>& d, std::size_t at, std::si
 
 // PSF 1: 4-byte header, 256 or 512 glyphs of 1 byte a row, then for each
 // glyph 16-bit characters up to FFFFh (FFFEh starts sequences, not used).
-std::optional<font> parse_psf1(const std::vector<uint8_t>& d) {
+std::optional<font> parse_psf1(const std::vector<uint8_t>& d, std::size_t wanted_height) {
     font f;
     const uint8_t mode = d[2];
     const std::size_t height = d[3];
     const std::size_t count = (mode & 1) != 0 ? 512 : 256;
-    if (height != 8 || (mode & 2) == 0 || !take_glyphs(f, d, 4, count, height)) {
+    if (height != wanted_height || (mode & 2) == 0 ||
+        !take_glyphs(f, d, 4, count, height, height)) {
         return std::nullopt;
     }
     std::size_t at = 4 + count * height;
@@ -132,7 +135,7 @@ std::optional<font> parse_psf1(const std::vector<uint8_t>& d) {
 
 // PSF 2: 32-byte header, glyphs, then for each glyph UTF-8 characters up to
 // FFh (FEh starts sequences, not used).
-std::optional<font> parse_psf2(const std::vector<uint8_t>& d) {
+std::optional<font> parse_psf2(const std::vector<uint8_t>& d, std::size_t wanted_height) {
     if (d.size() < 32) {
         return std::nullopt;
     }
@@ -143,8 +146,9 @@ std::optional<font> parse_psf2(const std::vector<uint8_t>& d) {
     const uint32_t bytes_per_glyph = le32(d, 20);
     const uint32_t height = le32(d, 24);
     const uint32_t width = le32(d, 28);
-    if (width != 8 || height != 8 || (flags & 1) == 0 || count > 65536 ||
-        !take_glyphs(f, d, header_size, count, bytes_per_glyph)) {
+    if (width != 8 || height != wanted_height || (flags & 1) == 0 || count > 65536 ||
+        bytes_per_glyph < height ||
+        !take_glyphs(f, d, header_size, count, bytes_per_glyph, height)) {
         return std::nullopt;
     }
     std::size_t at = header_size + std::size_t{count} * bytes_per_glyph;
@@ -205,7 +209,7 @@ std::optional<glyph> find(const std::vector<font>& fonts, char32_t u) {
     return std::nullopt;
 }
 
-std::optional<font> load_font(const char* name) {
+std::optional<font> load_font(const char* name, std::size_t height) {
     auto data = read_file(name);
     if (!data || data->size() < 4) {
         std::fprintf(stderr, "make_bios_font: cannot read %s\n", name);
@@ -213,13 +217,14 @@ std::optional<font> load_font(const char* name) {
     }
     std::optional<font> f;
     if ((*data)[0] == 0x36 && (*data)[1] == 0x04) {
-        f = parse_psf1(*data);
+        f = parse_psf1(*data, height);
     } else if (le32(*data, 0) == 0x864ab572u) {
-        f = parse_psf2(*data);
+        f = parse_psf2(*data, height);
     }
     if (!f) {
-        std::fprintf(
-            stderr, "make_bios_font: %s is not an 8 x 8 console font with a Unicode table\n", name);
+        std::fprintf(stderr,
+                     "make_bios_font: %s is not an 8 x %zu console font with a Unicode table\n",
+                     name, height);
     }
     return f;
 }
@@ -241,15 +246,24 @@ uint8_t mirrored(uint8_t row) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
+    std::size_t height = 8;
+    int first = 1;
+    if (argc > 2 && std::string(argv[1]) == "--height") {
+        std::string h = argv[2];
+        height = h == "8" ? 8 : h == "16" ? 16 : 0;
+        first = 3;
+    }
+    if (height == 0 || argc - first < 2) {
         std::fprintf(stderr,
-                     "usage: make_bios_font OUTPUT.cpp FONT.psf[.gz] [FONT.psf[.gz] ...]\n");
+                     "usage: make_bios_font [--height 8|16] OUTPUT.cpp FONT.psf[.gz] "
+                     "[FONT.psf[.gz] ...]\n");
         return 2;
     }
+    const char* output = argv[first];
     std::vector<font> fonts;
     std::string names;
-    for (int i = 2; i < argc; ++i) {
-        auto f = load_font(argv[i]);
+    for (int i = first + 1; i < argc; ++i) {
+        auto f = load_font(argv[i], height);
         if (!f) {
             return 1;
         }
@@ -264,7 +278,7 @@ int main(int argc, char** argv) {
             table[code] = *g;
         } else if (auto n = find(fonts, 0x00ac); n && pc_charset[code] == 0x2310) {
             // The reversed not sign is the not sign seen in a mirror.
-            for (std::size_t row = 0; row < 8; ++row) {
+            for (std::size_t row = 0; row < height; ++row) {
                 table[code][row] = mirrored((*n)[row]);
             }
         } else {
@@ -278,27 +292,29 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::ofstream out(argv[1]);
-    out << "// The BIOS's 8 x 8 character table, codes 0 to 255 of the PC character set,\n"
-        << "// made by tools/make_bios_font from the console fonts " << names << ".\n";
+    const std::string size = "8 x " + std::to_string(height);
+    const std::string array = height == 8 ? "bios_font_glyphs" : "vga_font_glyphs";
+    std::ofstream out(output);
+    out << "// The BIOS's " << size << " character table, codes 0 to 255 of the PC character\n"
+        << "// set, made by tools/make_bios_font from the console fonts " << names << ".\n";
     if (!blank.empty()) {
         out << "// No font has a glyph for codes " << blank << ": they are blank.\n";
     }
     out << "\n#include \"platform/bios_font.h\"\n\nnamespace pc {\n\n"
-        << "const uint8_t bios_font_glyphs[256][8] = {\n";
+        << "const uint8_t " << array << "[256][" << height << "] = {\n";
     for (std::size_t code = 0; code < 256; ++code) {
         out << "    {";
-        for (std::size_t row = 0; row < 8; ++row) {
+        for (std::size_t row = 0; row < height; ++row) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02x", table[code][row]);
-            out << hex << (row < 7 ? ", " : "");
+            out << hex << (row + 1 < height ? ", " : "");
         }
         out << "},  // " << code << "\n";
     }
     out << "};\n\n}  // namespace pc\n";
     out.close();
     if (!out) {
-        std::fprintf(stderr, "make_bios_font: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "make_bios_font: cannot write %s\n", output);
         return 1;
     }
     return 0;

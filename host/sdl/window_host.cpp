@@ -1,7 +1,8 @@
 // The window host: the picture in a resizable SDL window, at 4:3 like a
 // monitor of the time (or with square pixels), scaled sharply; the keys of
 // the window by physical position as PC scan codes; the pointer over the
-// picture as the PC's mouse.
+// picture as the PC's mouse; while paused, a bar saying so over the
+// picture.
 //
 // The window lives on a display thread of its own, which owns everything
 // SDL: it pumps the window's events and draws the latest picture at the
@@ -24,18 +25,19 @@
 #include <vector>
 
 #include "host/messages.h"
+#include "host/pause_bar.h"
 #include "host/screenshot.h"
 #include "host/sdl/joysticks.h"
 #include "host/sdl/scancodes.h"
 #include "host/terminal.h"
 #include "host/window.h"
+#include "host/window_scale.h"
 
 namespace host {
 namespace {
 
+// The window's size is a scale of 320 x 240 (4:3) or 320 x 200.
 constexpr int picture_width = 320;
-constexpr int picture_max_height = 400;
-constexpr int default_scale = 3;
 constexpr int max_prescale = 16;
 constexpr int default_refresh_hz = 60;
 
@@ -47,6 +49,7 @@ struct mailbox {
     bool opened = false;
     bool failed = false;
     std::string error;
+    std::string notice;  // a line for the terminal once the window is open
     std::vector<key_change> keys;
     bool close_requested = false;
     // The window's close button, counted apart from SDL's quit event,
@@ -80,6 +83,7 @@ class display {
 
   private:
     bool open(std::string& error);
+    int start_scale(int base_height);
     void close();
     void handle(const SDL_Event& e);
     void key_down(const SDL_KeyboardEvent& k);
@@ -92,6 +96,7 @@ class display {
     void show_pointer(bool program_cursor);
     void take_picture();
     void draw();
+    void draw_pause_bar();
     void show_title(bool paused);
     void publish_sticks();
 
@@ -100,15 +105,20 @@ class display {
     sticks_state published_sticks_;
     window_options options_;
     std::string title_;
+    std::string notice_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* picture_ = nullptr;  // the picture, one texel a pixel
     SDL_Texture* sharp_ = nullptr;    // the picture blown up by whole numbers
+    SDL_Texture* bar_ = nullptr;      // the pause bar, made at the first pause
+    int bar_width_ = 0;
+    int bar_height_ = 0;
     int sharp_width_ = 0;
     int sharp_height_ = 0;
     bool targets_ = false;
     std::unique_ptr<pc::picture> shown_ = std::make_unique<pc::picture>();
-    std::vector<uint32_t> argb_ = std::vector<uint32_t>(picture_width * picture_max_height);
+    std::vector<uint32_t> argb_ =
+        std::vector<uint32_t>(pc::picture_max_width * pc::picture_max_height);
     uint64_t refresh_interval_ms_ = 1000 / default_refresh_hz;
     bool redraw_ = true;
     bool paused_ = false;
@@ -138,6 +148,7 @@ void display::run() {
     {
         std::lock_guard<std::mutex> hold(box_.lock);
         box_.opened = ok;
+        box_.notice = notice_;
         box_.failed = !ok;
         box_.error = error;
         box_.sticks = published_sticks_ = joysticks_.state();
@@ -231,13 +242,7 @@ bool display::open(std::string& error) {
         return false;
     }
     int base_height = options_.aspect ? 240 : 200;
-    int scale = options_.scale;
-    if (scale == 0) {
-        SDL_Rect usable{0, 0, picture_width * default_scale, base_height * default_scale};
-        SDL_GetDisplayUsableBounds(0, &usable);
-        scale = std::clamp(std::min(usable.w / picture_width, (usable.h - 64) / base_height), 1,
-                           default_scale);
-    }
+    int scale = start_scale(base_height);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -262,7 +267,7 @@ bool display::open(std::string& error) {
     SDL_GetRendererInfo(renderer_, &info);
     targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 picture_width, picture_max_height);
+                                 pc::picture_max_width, pc::picture_max_height);
     if (picture_ == nullptr) {
         error = SDL_GetError();
         return false;
@@ -292,6 +297,9 @@ void display::publish_sticks() {
 
 void display::close() {
     joysticks_.close();
+    if (bar_ != nullptr) {
+        SDL_DestroyTexture(bar_);
+    }
     if (sharp_ != nullptr) {
         SDL_DestroyTexture(sharp_);
     }
@@ -388,6 +396,7 @@ bool display::hotkey(const SDL_KeyboardEvent& k) {
             box_.paused = paused_;
         }
         show_title(paused_);
+        redraw_ = true;
         return true;
     }
     return false;
@@ -574,7 +583,52 @@ void display::draw() {
             SDL_RenderCopy(renderer_, picture_, &source, &target);
         }
     }
+    if (paused_) {
+        draw_pause_bar();
+    }
     SDL_RenderPresent(renderer_);
+}
+
+// The scale the window opens at, from the desktop's usable area; a scale
+// asked for that does not fit is taken down, and the terminal is told.
+int display::start_scale(int base_height) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return options_.scale > 0 ? options_.scale : 1;
+    }
+    window_scale chosen =
+        choose_window_scale(options_.scale, usable.w, usable.h, picture_width, base_height);
+    if (chosen.reduced) {
+        notice_ = title_ + ": --scale " + std::to_string(options_.scale) +
+                  " makes a window larger than the desktop (" + std::to_string(usable.w) + " x " +
+                  std::to_string(usable.h) + "); it opens at scale " + std::to_string(chosen.scale);
+    }
+    return chosen.scale;
+}
+
+// The bar lies over the top of the picture, centred, at a whole scale that
+// keeps it small beside the picture.
+void display::draw_pause_bar() {
+    if (bar_ == nullptr) {
+        bar_image bar = make_bar(pause_text);
+        bar_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                 bar.width, bar.height);
+        if (bar_ == nullptr) {
+            return;
+        }
+        SDL_UpdateTexture(bar_, nullptr, bar.argb.data(), bar.width * 4);
+        SDL_SetTextureBlendMode(bar_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(bar_, SDL_ScaleModeNearest);
+        bar_width_ = bar.width;
+        bar_height_ = bar.height;
+    }
+    int k = std::max(1, target_.w / 640);
+    while (k > 1 && bar_width_ * k > target_.w) {
+        --k;
+    }
+    SDL_Rect where{target_.x + (target_.w - bar_width_ * k) / 2, target_.y + bar_height_ * k / 2,
+                   bar_width_ * k, bar_height_ * k};
+    SDL_RenderCopy(renderer_, bar_, nullptr, &where);
 }
 
 // The program's side: a session whose poll also trades with the display.
@@ -628,6 +682,9 @@ bool window_host::open(std::string& error) {
         hold.unlock();
         thread_.join();
         return false;
+    }
+    if (!box_.notice.empty()) {
+        tell(box_.notice);
     }
     // The sticks plugged in at the start reach the game port at the first
     // poll, after the machine has been powered on and before the program

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 
 #include "platform/interrupts.h"
@@ -32,9 +33,10 @@ using rgb = std::array<uint8_t, 3>;
 TEST_F(bios_video_test, power_on_is_in_text_mode) {
     EXPECT_TRUE(pc::vga().text_mode);
     EXPECT_EQ(get_mode().ax, 0x5003);
-    pc::picture shot;
-    pc::snapshot(shot);
-    EXPECT_EQ(shot.width, 0);
+    auto shot = std::make_unique<pc::picture>();
+    pc::snapshot(*shot);
+    EXPECT_EQ(shot->width, 720);
+    EXPECT_EQ(shot->height, 400);
 }
 
 TEST_F(bios_video_test, mode_13h_programs_the_adapter_for_320_by_200) {

@@ -1,0 +1,72 @@
+// The console's output on the screen and on the host's standard output. The
+// C library's stdout is replaced, once for the process, by a stream of our
+// own without a buffer of its own, so that every printf lands in text memory
+// at once; what it writes goes on to the original stdout.
+
+#include "platform/console.h"
+
+#include <cstdio>
+
+#include "platform/bios_text.h"
+#include "platform/devices.h"
+
+namespace pc {
+namespace {
+
+constexpr int tab_stop = 8;
+
+FILE* terminal_out = nullptr;
+
+void put_on_screen(uint8_t c) {
+    if (c == '\t') {
+        do {
+            bios_teletype(' ');
+        } while (text_cursor_column() % tab_stop != 0);
+        return;
+    }
+    bios_teletype(c);
+}
+
+// No service point here: whatever writes to stdout, a test's own report
+// included, may do so when no program runs and the host is gone.
+ssize_t write_stdout(void* /*cookie*/, const char* text, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) {
+        auto c = static_cast<uint8_t>(text[i]);
+        if (c == '\n') {
+            put_on_screen('\r');
+        }
+        put_on_screen(c);
+    }
+    size_t written = std::fwrite(text, 1, bytes, terminal_out);
+    std::fflush(terminal_out);
+    return static_cast<ssize_t>(written);
+}
+
+}  // namespace
+
+void console_put(uint8_t c) {
+    put_on_screen(c);
+    std::fputc(c, terminal_out != nullptr ? terminal_out : stdout);
+}
+
+void console_flush() {
+    std::fflush(terminal_out != nullptr ? terminal_out : stdout);
+}
+
+void install_console() {
+    if (terminal_out != nullptr) {
+        return;
+    }
+    cookie_io_functions_t functions{};
+    functions.write = write_stdout;
+    FILE* console = fopencookie(nullptr, "w", functions);
+    if (console == nullptr) {
+        return;  // standard output stays the host's alone
+    }
+    std::setvbuf(console, nullptr, _IONBF, 0);
+    std::fflush(stdout);
+    terminal_out = stdout;
+    stdout = console;
+}
+
+}  // namespace pc
