@@ -108,17 +108,17 @@ bool gif_recorder::open(const std::string& file, std::string& error) {
     return true;
 }
 
-void gif_recorder::add(const pc::picture& p) {
+void gif_recorder::add(const pc::picture& p, bool only_if_changed) {
     if (gif_ == nullptr || !error_.empty() || p.width <= 0 || p.height <= 0) {
         return;
     }
     errno = 0;
-    if (!put_frame(p)) {
+    if (!put_frame(p, only_if_changed)) {
         error_ = write_error(gif_->Error);
     }
 }
 
-bool gif_recorder::put_frame(const pc::picture& p) {
+bool gif_recorder::put_frame(const pc::picture& p, bool only_if_changed) {
     bool first = frames_ == 0;
     if (first) {
         width_ = p.width;
@@ -140,20 +140,28 @@ bool gif_recorder::put_frame(const pc::picture& p) {
         }
         previous_.assign(static_cast<std::size_t>(width_) * height_, 0);
     }
-    // A picture of another height (the unchained mode's 400 lines in a
-    // recording begun in mode 13h, or the other way round) fills the
-    // recording's screen as a monitor shows it: every other line, or each
-    // line twice.
+    // A picture of another size (the unchained mode's 400 lines in a
+    // recording begun in mode 13h, text mode's 720 x 400, or the other way
+    // round) fills the recording's screen as a monitor shows it: by the
+    // nearest pixel, every other line or each line twice.
     std::vector<uint8_t>& now = current_;
     now.assign(previous_.size(), 0);
-    int columns = std::min(width_, p.width);
     for (int y = 0; y < height_; ++y) {
-        int from = static_cast<int>(int64_t{y} * p.height / height_);
-        std::memcpy(now.data() + static_cast<std::size_t>(y) * width_,
-                    p.pixels.data() + static_cast<std::size_t>(from) * p.width,
-                    static_cast<std::size_t>(columns));
+        int from_y = static_cast<int>(int64_t{y} * p.height / height_);
+        const uint8_t* source = p.pixels.data() + static_cast<std::size_t>(from_y) * p.width;
+        uint8_t* target = now.data() + static_cast<std::size_t>(y) * width_;
+        if (p.width == width_) {
+            std::memcpy(target, source, static_cast<std::size_t>(width_));
+            continue;
+        }
+        for (int x = 0; x < width_; ++x) {
+            target[x] = source[int64_t{x} * p.width / width_];
+        }
     }
     bool new_palette = p.palette != previous_palette_;
+    if (only_if_changed && !first && !new_palette && now == previous_) {
+        return true;
+    }
     rectangle r = first || new_palette
                       ? rectangle{0, 0, width_, height_}
                       : changed_rectangle(now.data(), previous_.data(), width_, height_);

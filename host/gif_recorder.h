@@ -35,9 +35,10 @@ class gif_recorder {
     // Begins the file beside `file`, which is replaced only when close
     // succeeds; false with the reason in `error`.
     bool open(const std::string& file, std::string& error);
-    // Adds the picture as the next frame. Pictures in text mode are left
-    // out; the GIF keeps the size of the first picture.
-    void add(const pc::picture& p);
+    // Adds the picture as the next frame. The GIF keeps the size of the
+    // first picture; later ones of another size are scaled into it. With
+    // `only_if_changed`, a picture the GIF already shows is left out.
+    void add(const pc::picture& p, bool only_if_changed = false);
     // Writes the end of the file and puts it in place; false when anything
     // could not be written or no frame was added, the target then as it was.
     bool close(std::string& error);
@@ -45,7 +46,7 @@ class gif_recorder {
     uint32_t frames() const { return frames_; }
 
   private:
-    bool put_frame(const pc::picture& p);
+    bool put_frame(const pc::picture& p, bool only_if_changed);
 
     replaced_file out_;
     GifFileType* gif_ = nullptr;

@@ -28,7 +28,8 @@ constexpr std::array option_entries{
                  "emulated speed: period is a fast machine of the time, about 70 frames a "
                  "second; max is as fast as this machine goes (default: period in a window, max "
                  "headless)"},
-    option_entry{"--scale", "N", "window scale, 1 to 16 (default: as large as fits, up to 3)",
+    option_entry{"--scale", "N",
+                 "window scale, 1 to 16 (default: the largest that fits in 90 % of the desktop)",
                  true},
     option_entry{"--fullscreen", "", "start full screen", true},
     option_entry{"--aspect", "on|off",

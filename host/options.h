@@ -26,7 +26,7 @@ struct options {
     std::vector<screenshot_request> screenshots;  // every --screenshot, in order
     std::optional<uint32_t> frames;               // --frames: Esc tapped once this many are shown
     std::optional<pc::speed> speed;               // none: period in a window, max headless
-    int scale = 0;                                // 0: as large as fits, up to 3
+    int scale = 0;                                // 0: as large as fits the desktop
     bool fullscreen = false;                      // --fullscreen
     bool aspect = true;                           // show 320 x 200 at 4:3 as a monitor did
     std::string dir;                              // empty: where the data files are

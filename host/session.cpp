@@ -74,6 +74,11 @@ bool session::start(std::string& error) {
 bool session::finish() {
     tell_note();
     if (recorder_) {
+        // The screen the program left, its closing text included, ends the
+        // recording.
+        pc::snapshot(*picture_);
+        snapshot_taken_ = true;
+        recorder_->add(*picture_, true);
         std::string error;
         if (!recorder_->close(error)) {
             tell(config_.program_name + ": the recording " + shown_path(config_.record) +

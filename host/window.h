@@ -11,7 +11,7 @@ namespace host {
 
 // How the window shows the picture.
 struct window_options {
-    int scale = 0;            // 0: as large as fits, up to 3
+    int scale = 0;            // 0: as large as fits the desktop
     bool fullscreen = false;  // start full screen
     bool aspect = true;       // 320 x 200 at 4:3 as a monitor did; false: square pixels
 };

@@ -47,8 +47,8 @@ TEST(gif_recorder, every_frame_in_the_vga_colours_at_70_hz) {
         make_frame(*shown.back(), i);
         recorder.add(*shown.back());
     }
-    pc::picture text_mode;
-    recorder.add(text_mode);  // no picture: left out
+    auto empty = std::make_unique<pc::picture>();
+    recorder.add(*empty);  // no picture at all: left out
     ASSERT_TRUE(recorder.close(error)) << error;
     EXPECT_EQ(recorder.frames(), static_cast<uint32_t>(frames));
 
@@ -106,13 +106,17 @@ TEST(gif_recorder, every_frame_in_the_vga_colours_at_70_hz) {
     std::remove(dir.c_str());
 }
 
-// A picture of `height` lines whose line y is in colour y % 256.
-std::unique_ptr<pc::picture> striped(int height) {
+// A picture of `width` x `height` whose pixel (x, y) is in colour
+// (x + 3y) % 256, so that both the column and the line show.
+std::unique_ptr<pc::picture> patterned(int width, int height) {
     auto p = std::make_unique<pc::picture>();
-    p->width = 320;
+    p->width = width;
     p->height = height;
     for (int y = 0; y < height; ++y) {
-        std::fill_n(p->pixels.begin() + y * 320, 320, static_cast<uint8_t>(y % 256));
+        for (int x = 0; x < width; ++x) {
+            p->pixels[static_cast<std::size_t>(y) * width + x] =
+                static_cast<uint8_t>((x + 3 * y) % 256);
+        }
     }
     for (int c = 0; c < 256; ++c) {
         p->palette[c] = {static_cast<uint8_t>(c / 4), static_cast<uint8_t>(c % 64), 0};
@@ -120,24 +124,27 @@ std::unique_ptr<pc::picture> striped(int height) {
     return p;
 }
 
-TEST(gif_recorder, a_picture_of_the_other_height_is_shown_whole) {
-    // Mode 13h then the unchained mode, and the other way round: the second
-    // picture fills the recording's screen, every other line or each twice.
+TEST(gif_recorder, a_picture_of_another_size_is_shown_whole) {
+    // Mode 13h, the unchained mode and text mode after one another: the
+    // second picture fills the recording's screen by the nearest pixel.
     struct {
-        int first_height, second_height;
-    } cases[] = {{200, 400}, {400, 200}};
+        int first_width, first_height, second_width, second_height;
+    } cases[] = {
+        {320, 200, 320, 400}, {320, 400, 320, 200}, {320, 200, 720, 400}, {720, 400, 320, 200}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.second_height);
+        SCOPED_TRACE(std::to_string(c.first_width) + "x" + std::to_string(c.first_height) +
+                     " then " + std::to_string(c.second_width) + "x" +
+                     std::to_string(c.second_height));
         std::string dir = test::make_temp_dir();
         std::string file = dir + "/run.gif";
         host::gif_recorder recorder;
         std::string error;
         ASSERT_TRUE(recorder.open(file, error)) << error;
         auto first = std::make_unique<pc::picture>();
-        first->width = 320;
+        first->width = c.first_width;
         first->height = c.first_height;
         recorder.add(*first);
-        auto second = striped(c.second_height);
+        auto second = patterned(c.second_width, c.second_height);
         recorder.add(*second);
         ASSERT_TRUE(recorder.close(error)) << error;
 
@@ -145,27 +152,52 @@ TEST(gif_recorder, a_picture_of_the_other_height_is_shown_whole) {
         GifFileType* gif = DGifOpenFileName(file.c_str(), &code);
         ASSERT_NE(gif, nullptr);
         ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+        ASSERT_EQ(gif->SWidth, c.first_width);
         ASSERT_EQ(gif->SHeight, c.first_height);
         ASSERT_EQ(gif->ImageCount, 2);
-        std::vector<uint8_t> canvas(static_cast<std::size_t>(320 * c.first_height));
+        std::vector<uint8_t> canvas(static_cast<std::size_t>(c.first_width * c.first_height));
         for (int i = 0; i < 2; ++i) {
             const SavedImage& image = gif->SavedImages[i];
             const GifImageDesc& d = image.ImageDesc;
             for (int y = 0; y < d.Height; ++y) {
                 for (int x = 0; x < d.Width; ++x) {
-                    canvas[static_cast<std::size_t>(d.Top + y) * 320 + d.Left + x] =
+                    canvas[static_cast<std::size_t>(d.Top + y) * c.first_width + d.Left + x] =
                         image.RasterBits[y * d.Width + x];
                 }
             }
         }
+        int wrong = 0;
         for (int y = 0; y < c.first_height; ++y) {
-            int from = y * c.second_height / c.first_height;
-            ASSERT_EQ(canvas[static_cast<std::size_t>(y) * 320 + 5], from % 256) << "line " << y;
+            for (int x = 0; x < c.first_width; ++x) {
+                int from_x = x * c.second_width / c.first_width;
+                int from_y = y * c.second_height / c.first_height;
+                wrong += canvas[static_cast<std::size_t>(y) * c.first_width + x] !=
+                         (from_x + 3 * from_y) % 256;
+            }
         }
+        EXPECT_EQ(wrong, 0);
         DGifCloseFile(gif, &code);
         std::remove(file.c_str());
         std::remove(dir.c_str());
     }
+}
+
+TEST(gif_recorder, a_closing_picture_the_recording_already_shows_is_left_out) {
+    std::string dir = test::make_temp_dir();
+    std::string file = dir + "/run.gif";
+    host::gif_recorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(file, error)) << error;
+    auto graphics = patterned(320, 200);
+    recorder.add(*graphics);
+    recorder.add(*graphics, true);
+    EXPECT_EQ(recorder.frames(), 1u);
+    auto text = patterned(720, 400);
+    recorder.add(*text, true);
+    EXPECT_EQ(recorder.frames(), 2u);
+    ASSERT_TRUE(recorder.close(error)) << error;
+    std::remove(file.c_str());
+    std::remove(dir.c_str());
 }
 
 TEST(gif_recorder, delays_add_up_to_the_display_time) {

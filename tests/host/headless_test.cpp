@@ -244,14 +244,16 @@ TEST_F(headless, console_reads_take_typed_text_then_standard_input_then_enter) {
 }
 
 TEST_F(headless, a_recording_holds_every_frame_shown) {
+    // Ten frames shown, then the text screen the probe ends in, scaled into
+    // the recording's 320 x 200.
     auto r = probe("9 tap esc\n", {"--record", "run.gif"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("recorded 10 frames to " + dir + "/run.gif"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("recorded 11 frames to " + dir + "/run.gif"), std::string::npos) << r.err;
     int code = 0;
     GifFileType* gif = DGifOpenFileName((dir + "/run.gif").c_str(), &code);
     ASSERT_NE(gif, nullptr);
     ASSERT_EQ(DGifSlurp(gif), GIF_OK);
-    EXPECT_EQ(gif->ImageCount, 10);
+    EXPECT_EQ(gif->ImageCount, 11);
     EXPECT_EQ(gif->SWidth, 320);
     EXPECT_EQ(gif->SHeight, 200);
     ASSERT_NE(gif->SColorMap, nullptr);

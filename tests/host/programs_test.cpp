@@ -97,7 +97,8 @@ TEST_P(programs_headless, a_screenshot_is_the_picture_in_the_palette_of_the_file
 TEST_P(programs_headless, host_messages_keep_lines_of_their_own) {
     test::write_text(dir + "/keys.txt", std::string(GetParam().quick_start) + "10 tap esc\n");
     std::string gif = dir + "/run.gif";
-    std::string message = std::string(GetParam().name) + ": recorded 11 frames to " + gif;
+    // The 11 frames shown, and the statistics screen the program leaves.
+    std::string message = std::string(GetParam().name) + ": recorded 12 frames to " + gif;
     std::vector<std::string> argv{GetParam().path, "--headless", "--script", "keys.txt",
                                   "--dir",         data_dir,     "--record", "run.gif"};
 

@@ -389,6 +389,112 @@ TEST_F(window, clicks_quicker_than_a_frame_each_reach_the_program) {
     EXPECT_EQ(clicks, 3) << r.out;
 }
 
+// How far the X screen shows, in the window at (left, top) of width x height,
+// the 720 x 400 text picture of the indexed PNG `golden`, as a 4:3 picture
+// fitted and centred: of the golden's lit pixels, the share lit on the
+// screen where the pixel's middle lands, and the same for its dark pixels.
+struct likeness {
+    double lit = 0, dark = 0;
+};
+
+likeness compare_shown(const test::png_file& screen, const test::png_file& golden, int left,
+                       int top, int width, int height) {
+    int shown_w = width, shown_h = width * 3 / 4;
+    if (shown_h > height) {
+        shown_h = height;
+        shown_w = height * 4 / 3;
+    }
+    int x0 = left + (width - shown_w) / 2, y0 = top + (height - shown_h) / 2;
+    auto bright = [](const uint8_t* rgb) { return std::max({rgb[0], rgb[1], rgb[2]}) > 64; };
+    double lit = 0, lit_shown = 0, dark = 0, dark_shown = 0;
+    for (uint32_t y = 0; y < golden.height; ++y) {
+        for (uint32_t x = 0; x < golden.width; ++x) {
+            bool golden_lit = bright(golden.palette[golden.pixels[y * golden.width + x]].data());
+            auto sx = static_cast<uint32_t>(x0 + (2 * x + 1) * shown_w / (2 * golden.width));
+            auto sy = static_cast<uint32_t>(y0 + (2 * y + 1) * shown_h / (2 * golden.height));
+            if (sx >= screen.width || sy >= screen.height) {
+                return {};
+            }
+            bool screen_lit = bright(&screen.pixels[(sy * screen.width + sx) * 3]);
+            (golden_lit ? lit : dark) += 1;
+            (golden_lit ? lit_shown : dark_shown) += golden_lit == screen_lit;
+        }
+    }
+    return {lit > 0 ? lit_shown / lit : 0, dark > 0 ? dark_shown / dark : 0};
+}
+
+int geometry_field(const std::string& shell, const std::string& name) {
+    std::size_t at = shell.find("\n" + name + "=");
+    return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 2);
+}
+
+TEST_F(window, flights_question_stands_in_the_window_while_it_waits) {
+    test::png_file golden =
+        test::read_png(std::string(SOURCE_DIR) + "/tests/goldens/flight_question.png");
+    ASSERT_TRUE(golden.ok);
+    ASSERT_EQ(golden.width, 720u);
+    std::string id = open(FLIGHT_PATH, "flight", {"--dir", std::string(SOURCE_DIR) + "/data"});
+    ASSERT_FALSE(id.empty());
+    std::string shell = "\n" + x.xdotool({"getwindowgeometry", "--shell", id}).out;
+    int left = geometry_field(shell, "X"), top = geometry_field(shell, "Y");
+    int width = geometry_field(shell, "WIDTH"), height = geometry_field(shell, "HEIGHT");
+    ASSERT_GT(width, 0) << shell;
+    ASSERT_GT(height, 0) << shell;
+    // The window draws at the monitor's rate: the question is there within
+    // a few refreshes; the screen is looked at until then.
+    likeness best;
+    std::string grab = dir + "/screen.png";
+    for (int tries = 0; tries < 40 && (best.lit < 0.9 || best.dark < 0.98); ++tries) {
+        usleep(100'000);
+        test::run({"/usr/bin/import", "-window", "root", "-depth", "8", "PNG24:" + grab}, ".", "",
+                  {x.environment()});
+        test::png_file screen = test::read_png(grab);
+        if (screen.ok && screen.colour_type == PNG_COLOR_TYPE_RGB && screen.bit_depth == 8) {
+            best = compare_shown(screen, golden, left, top, width, height);
+        }
+    }
+    EXPECT_GE(best.lit, 0.9) << "the question's pixels are not in the window";
+    EXPECT_GE(best.dark, 0.98);
+    x.xdotool({"type", "n"});
+    usleep(3'000'000);  // the pause after "No Joystick Detected"
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("\nDo you wish to use a joystick?n\nNo Joystick Detected in Port #1", 0),
+              0u)
+        << r.out;
+}
+
+TEST_F(window, the_scale_suits_the_desktop_and_one_past_it_is_taken_down) {
+    if (x.given()) {
+        GTEST_SKIP() << "the sizes below are those of the tests' own 1024 x 768 server";
+    }
+    struct {
+        std::vector<std::string> options;
+        int width, height;
+        bool notice;
+    } cases[] = {
+        {{}, 640, 480, false},                // 90 % of 1024 x 768 holds scale 2
+        {{"--scale", "3"}, 960, 720, false},  // asked, and inside the desktop
+        {{"--scale", "16"}, 960, 720, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        std::string id = open(PROBE_PATH, "probe", c.options);
+        ASSERT_FALSE(id.empty());
+        std::string shell = "\n" + x.xdotool({"getwindowgeometry", "--shell", id}).out;
+        EXPECT_EQ(geometry_field(shell, "WIDTH"), c.width) << shell;
+        EXPECT_EQ(geometry_field(shell, "HEIGHT"), c.height) << shell;
+        x.xdotool({"key", "Escape"});
+        auto r = test::finish(running);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string notice =
+            "probe: --scale 16 makes a window larger than the desktop (1024 x 768); it opens at "
+            "scale 3";
+        EXPECT_EQ(r.err.find(notice) != std::string::npos, c.notice) << r.err;
+    }
+}
+
 TEST(window_unavailable, without_a_display_the_host_says_so_and_suggests_headless) {
     auto r = test::run({PROBE_PATH}, ".", "", {"DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_EQ(r.status, 2);
