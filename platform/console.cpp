@@ -1,7 +1,9 @@
-// The console's output on the screen and on the host's standard output. The
-// C library's stdout is replaced, once for the process, by a stream of our
-// own without a buffer of its own, so that every printf lands in text memory
-// at once; what it writes goes on to the original stdout.
+// The console's output on the screen and on the host's standard output. At
+// power-on the C library's stdout is replaced by a stream of our own without
+// a buffer of its own, so that every printf lands in text memory at once;
+// what it writes goes on to the stream that was stdout before. A host that
+// puts a stream of its own in stdout does so before power-on and takes it
+// away only after the run, before the machine is powered on again.
 
 #include "platform/console.h"
 
@@ -15,7 +17,8 @@ namespace {
 
 constexpr int tab_stop = 8;
 
-FILE* terminal_out = nullptr;
+FILE* terminal_out = nullptr;  // the stream below the console's
+FILE* console = nullptr;
 
 void put_on_screen(uint8_t c) {
     if (c == '\t') {
@@ -54,19 +57,20 @@ void console_flush() {
 }
 
 void install_console() {
-    if (terminal_out != nullptr) {
-        return;
-    }
-    cookie_io_functions_t functions{};
-    functions.write = write_stdout;
-    FILE* console = fopencookie(nullptr, "w", functions);
     if (console == nullptr) {
-        return;  // standard output stays the host's alone
+        cookie_io_functions_t functions{};
+        functions.write = write_stdout;
+        console = fopencookie(nullptr, "w", functions);
+        if (console == nullptr) {
+            return;  // standard output stays the host's alone
+        }
+        std::setvbuf(console, nullptr, _IONBF, 0);
     }
-    std::setvbuf(console, nullptr, _IONBF, 0);
-    std::fflush(stdout);
-    terminal_out = stdout;
-    stdout = console;
+    if (stdout != console) {
+        std::fflush(stdout);
+        terminal_out = stdout;
+        stdout = console;
+    }
 }
 
 }  // namespace pc
