@@ -9,11 +9,13 @@
 
 namespace host {
 
+// What the bar says.
 constexpr const char* pause_text = "PAUSED - Alt+Pause goes on";
 
+// A picture of the bar, in true colour with its see-through ground.
 struct bar_image {
-    int width = 0;
-    int height = 0;
+    int width = 0;               // in pixels
+    int height = 0;              // in lines
     std::vector<uint32_t> argb;  // rows top to bottom, 0xAARRGGBB
 };
 
@@ -21,7 +23,7 @@ struct bar_image {
 // ground with a margin round it.
 bar_image make_bar(const std::string& text);
 
-constexpr uint32_t bar_ink = 0xffffffffu;
-constexpr uint32_t bar_ground = 0xe0202020u;
+constexpr uint32_t bar_ink = 0xffffffffu;     // the text: white
+constexpr uint32_t bar_ground = 0xe0202020u;  // round it: a dark grey, slightly see-through
 
 }  // namespace host

@@ -4,8 +4,9 @@
 
 namespace host {
 
+// The scale chosen, and whether it is less than the one asked for.
 struct window_scale {
-    int scale = 1;
+    int scale = 1;         // the window is the picture's size times this
     bool reduced = false;  // the scale asked for did not fit and was taken down
 };
 

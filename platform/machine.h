@@ -70,16 +70,17 @@ void joystick_button(int stick, int button, bool pressed);
 // Whether the stick is plugged in.
 bool joystick_connected(int stick);
 
+constexpr int picture_max_width = 720;   // text mode's 80 columns of 9 pixels
+constexpr int picture_max_height = 400;  // the unchained mode's and text mode's lines
 // The picture as the adapter scans it out now: 320 x 200 in mode 13h, 320 x
 // 400 unchained, 720 x 400 in text mode (its cursor and blinking as at the
 // host's time now); pixels are palette indices, the palette is the DAC's
 // (components 0..63).
-constexpr int picture_max_width = 720;
-constexpr int picture_max_height = 400;
 struct picture {
-    int width = 0;                                      // in pixels
-    int height = 0;                                     // in lines
-    std::array<uint8_t, picture_max_width * picture_max_height> pixels{};  // width * height used, row by row
+    int width = 0;   // in pixels
+    int height = 0;  // in lines
+    std::array<uint8_t, picture_max_width * picture_max_height>
+        pixels{};                                       // width * height used, row by row
     std::array<std::array<uint8_t, 3>, 256> palette{};  // red, green, blue, 0..63
 };
 // Copies the picture as scanned out now into out.

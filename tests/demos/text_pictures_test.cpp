@@ -80,9 +80,12 @@ TEST(text_pictures_test, flights_text_screens_are_the_golden_ones) {
     host.on_keyboard_taken = [&] { host.step_ns = 0; };
     host.on_frame = [&](uint32_t count) {
         host.now += static_cast<uint64_t>(3 * tick_ns);
-        static const uint8_t esc[] = {0x01, 0x81};
+        // Esc down after 20 frames, up a frame later.
+        static const uint8_t esc_make = 0x01, esc_break = 0x81;
         if (count == 20) {
-            pc::keyboard_bytes(esc, 2);
+            pc::keyboard_bytes(&esc_make, 1);
+        } else if (count == 21) {
+            pc::keyboard_bytes(&esc_break, 1);
         }
     };
     ::testing::internal::CaptureStdout();
