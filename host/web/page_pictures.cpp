@@ -45,7 +45,7 @@ bool gif_recorder::open(const std::string&, std::string& error) {
     return false;
 }
 
-void gif_recorder::add(const pc::picture&) {}
+void gif_recorder::add(const pc::picture&, bool) {}
 
 bool gif_recorder::close(std::string&) {
     return true;
