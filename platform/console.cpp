@@ -18,7 +18,6 @@ namespace {
 constexpr int tab_stop = 8;
 
 FILE* terminal_out = nullptr;  // the stream below the console's
-FILE* console = nullptr;
 
 void put_on_screen(uint8_t c) {
     if (c == '\t') {
@@ -29,6 +28,9 @@ void put_on_screen(uint8_t c) {
     }
     bios_teletype(c);
 }
+
+#if !defined(__EMSCRIPTEN__)
+FILE* console = nullptr;
 
 // No service point here: whatever writes to stdout, a test's own report
 // included, may do so when no program runs and the host is gone.
@@ -44,6 +46,7 @@ ssize_t write_stdout(void* /*cookie*/, const char* text, size_t bytes) {
     std::fflush(terminal_out);
     return static_cast<ssize_t>(written);
 }
+#endif
 
 }  // namespace
 
@@ -57,6 +60,11 @@ void console_flush() {
 }
 
 void install_console() {
+#if defined(__EMSCRIPTEN__)
+    // The web build's C library keeps stdout fixed: there the C library's
+    // output reaches the page alone, and DOS's reaches the screen too.
+    return;
+#else
     if (console == nullptr) {
         cookie_io_functions_t functions{};
         functions.write = write_stdout;
@@ -71,6 +79,7 @@ void install_console() {
         terminal_out = stdout;
         stdout = console;
     }
+#endif
 }
 
 }  // namespace pc
