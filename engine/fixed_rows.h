@@ -26,18 +26,18 @@ namespace fixed_rows_detail {
 constexpr int64_t unit = 65536;
 constexpr int long_class = 6;
 
-// The class of a row whose edges are `distance` apart (at least 0): the
-// highest bit of floor(distance) + 1, where any class from long_class on
-// stands for long_class. The bit scan is given a value that is never 0.
+// The class of a row whose edges are `distance` apart (16.16, at least 0):
+// the highest set bit of the span's length, floor(distance) + 1. Every
+// class from long_class up counts as long_class. The "| 1" keeps the value
+// non-zero, which the bit scan needs, without changing its highest bit.
 [[gnu::always_inline]] inline int class_of(int64_t distance) {
     auto whole = static_cast<uint64_t>((distance >> 16) + 1) | 1;
     return __builtin_clzll(whole) ^ 63;
 }
 
-// The class of a row whose edges are a whole `width` (at least 0) and half
-// a pixel apart; the bit scan is given width + 1, never 0. As 31 less the
-// leading zeros, GCC keeps the bit scan's result as it is instead of a
-// second, flipped copy for the class tests.
+// The same for a row whose edges are a whole `width` and half a pixel
+// apart: the span is width + 1 bytes. (Written as 31 less the leading zeros
+// so that GCC keeps a single copy of the bit scan.)
 [[gnu::always_inline]] inline int class_of_width(int width) {
     return 31 - __builtin_clz(static_cast<unsigned>(width + 1));
 }
@@ -47,9 +47,8 @@ constexpr int64_t class_limit(int c) {
     return ((int64_t{2} << c) - 1) * unit;
 }
 
-// The distances at which the loop of class c of a widening half ends and
-// at which that of a narrowing half starts; the long class has no class
-// beyond it.
+// The distances from which a row is in class c (floor) and from which it
+// is in class c + 1 (ceiling, 0 for the long class, which has none above).
 constexpr int64_t class_floor(int c) {
     return c == 0 ? 0 : class_limit(c - 1);
 }
@@ -58,12 +57,13 @@ constexpr int64_t class_ceiling(int c) {
     return c == long_class ? 0 : class_limit(c);
 }
 
-// The loop's state. Both fractions share a word, the left one in its top
-// 16 bits and the right one in bits 16 to 31: adding the steps' fractions
-// carries out of the left one, and the right one's carry shows in the low
-// half of the sum coming out below the step's. That carry runs on into
-// bits 32 to 47, which count them; the at most 204 rows of a segment never
-// count up to the left fraction.
+// The loop's state: each edge as a byte address and a 16-bit fraction. The
+// two fractions share one word so that one add steps both: the left one
+// sits in the top 16 bits, where its carry is the add's own overflow flag,
+// and the right one in bits 16 to 31, where it has carried when the low 32
+// bits of the sum come out smaller than the step's. Its carries pile up in
+// bits 32 to 47; the at most 204 rows of a frame never fill them up into
+// the left fraction.
 struct fixed_rows {
     uintptr_t left;
     uintptr_t right;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 
 #include "engine/clip_rect.h"
 #include "engine/fast_paths.h"
@@ -250,18 +249,7 @@ void fill_triangle(int16_t x1_in, int16_t y1_in, int16_t x2_in, int16_t y2_in, i
     int y3 = y3_in;
     // Points on one row come out in either order; the halves put their
     // corners in order themselves.
-    if (y2 < y1) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    if (y3 < y1) {
-        std::swap(x1, x3);
-        std::swap(y1, y3);
-    }
-    if (y3 < y2) {
-        std::swap(x2, x3);
-        std::swap(y2, y3);
-    }
+    sort_by_rows(x1, y1, x2, y2, x3, y3);
     const raster_canvas& k = current_canvas();
     int x_low = std::min({x1, x2, x3});
     int x_high = std::max({x1, x2, x3});

@@ -169,18 +169,7 @@ void reference_fill_triangle(const raster_canvas& k, int x1, int y1, int x2, int
     if ((x1 == x2 && x2 == x3) || (y1 == y2 && y2 == y3)) {
         return;
     }
-    if (y2 < y1) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    if (y3 < y1) {
-        std::swap(x1, x3);
-        std::swap(y1, y3);
-    }
-    if (y3 < y2) {
-        std::swap(x2, x3);
-        std::swap(y2, y3);
-    }
+    sort_by_rows(x1, y1, x2, y2, x3, y3);
     if (y3 < k.min_y || y1 > k.max_y || std::max({x1, x2, x3}) < k.min_x ||
         std::min({x1, x2, x3}) > k.max_x) {
         return;

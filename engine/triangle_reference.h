@@ -10,6 +10,7 @@
 // (rasterizer.h), widened to int.
 
 #include <cstdint>
+#include <utility>
 
 // What a fill draws into: the double buffer's lines in host memory, and the
 // clip rectangle cut to the 320 columns and to the lines the buffer has in
@@ -47,6 +48,24 @@ void reference_fill_flat_top(const raster_canvas& canvas, int x1, int y1, int x2
 // lower corners on row y3, y3 > y1.
 void reference_fill_flat_bottom(const raster_canvas& canvas, int x1, int y1, int x2, int x3, int y3,
                                 uint8_t color);
+
+// Puts three points in order of their rows by three compare-and-swaps, each
+// exchanging whole points only when the second lies strictly higher; points
+// on one row keep their order.
+inline void sort_by_rows(int& x1, int& y1, int& x2, int& y2, int& x3, int& y3) {
+    if (y2 < y1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    if (y3 < y1) {
+        std::swap(x1, x3);
+        std::swap(y1, y3);
+    }
+    if (y3 < y2) {
+        std::swap(x2, x3);
+        std::swap(y2, y3);
+    }
+}
 
 // A whole triangle: sorted by row, rejected when it cannot show, and cut at
 // its middle vertex into the two halves.

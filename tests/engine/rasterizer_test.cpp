@@ -13,6 +13,7 @@
 #include "graphics/frame.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "tests/support/screen_samples.h"
 
 namespace {
 
@@ -332,29 +333,8 @@ TEST_F(rasterizer_test, nothing_is_written_outside_the_clip_rectangle_or_the_buf
 
     std::mt19937 random(20240611);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    // Mostly near the clip rectangle or on its bounds, often anywhere in 16
-    // bits, sometimes the extremes themselves.
-    auto coordinate = [&](int lo, int hi) -> int16_t {
-        if (lo > hi) {
-            std::swap(lo, hi);
-        }
-        switch (pick(0, 5)) {
-            case 0:
-                return static_cast<int16_t>(pick(-32768, 32767));
-            case 1:
-                return pick(0, 1) ? int16_t{-32768} : int16_t{32767};
-            case 2:
-                return static_cast<int16_t>(pick(-400, 700));
-            case 3:
-                return static_cast<int16_t>(pick(0, 1) ? lo : hi);
-            default:
-                return static_cast<int16_t>(pick(lo - 3, hi + 3));
-        }
-    };
-    auto bound = [&](int lo, int hi) -> int16_t {
-        return pick(0, 9) == 0 ? static_cast<int16_t>(pick(-32768, 32767))
-                               : static_cast<int16_t>(pick(lo, hi));
-    };
+    auto coordinate = [&](int lo, int hi) { return screen_samples::coordinate(random, lo, hi); };
+    auto bound = [&](int lo, int hi) { return screen_samples::bound(random, lo, hi); };
 
     const int heights[] = {1, 2, 57, 100, 200, 203, 204, 300, 32767};
     std::vector<uint8_t> memory(65535);

@@ -13,6 +13,7 @@
 #include "graphics/frame.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "tests/support/screen_samples.h"
 
 // The rasterizer's entry points against the plain reference: the same bytes
 // of the whole 64 KiB block that holds the buffer, for triangles and halves
@@ -54,26 +55,12 @@ class triangle_reference_test : public ::testing::Test {
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
 
-    // Mostly near the clip rectangle or on its bounds, often anywhere in 16
-    // bits, sometimes the extremes themselves.
+    // Inside lo..hi a third of the time, else screen_samples' mix.
     int16_t coordinate(int lo, int hi) {
-        if (lo > hi) {
-            std::swap(lo, hi);
+        if (lo <= hi && pick(0, 2) == 0) {
+            return static_cast<int16_t>(pick(lo, hi));
         }
-        switch (pick(0, 7)) {
-            case 0:
-                return static_cast<int16_t>(pick(-32768, 32767));
-            case 1:
-                return pick(0, 1) ? int16_t{-32768} : int16_t{32767};
-            case 2:
-                return static_cast<int16_t>(pick(-400, 700));
-            case 3:
-                return static_cast<int16_t>(pick(0, 1) ? lo : hi);
-            case 4:
-                return static_cast<int16_t>(pick(lo - 3, hi + 3));
-            default:
-                return static_cast<int16_t>(pick(lo, hi));
-        }
+        return screen_samples::coordinate(random_, lo, hi);
     }
 
     // A buffer of some height somewhere in the block, and a clip rectangle;
@@ -89,9 +76,7 @@ class triangle_reference_test : public ::testing::Test {
         if (n < 4 || pick(0, 2) == 0) {
             set_clip(0, 0, 319, 199);
         } else {
-            auto bound = [&](int lo, int hi) {
-                return static_cast<int16_t>(pick(0, 9) == 0 ? pick(-32768, 32767) : pick(lo, hi));
-            };
+            auto bound = [&](int lo, int hi) { return screen_samples::bound(random_, lo, hi); };
             set_clip(bound(-20, 200), bound(-20, 120), bound(100, 340), bound(60, 230));
         }
     }
