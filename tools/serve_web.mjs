@@ -20,11 +20,17 @@ const types = {
 };
 
 // Serves `root`; `extra` maps a URL path to another file (the tests serve
-// the golden scripts beside the pages). Resolves to { url, close }.
-export function serve(root, port = 0, extra = {}) {
+// the golden scripts beside the pages) and `texts` to a text of its own.
+// Resolves to { url, close }.
+export function serve(root, port = 0, extra = {}, texts = {}) {
     const base = resolve(root);
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+        if (path in texts) {
+            response.writeHead(200, { "Content-Type": "text/plain; charset=utf-8" });
+            response.end(texts[path]);
+            return;
+        }
         let file = extra[path] ?? normalize(join(base, path === "/" ? "index.html" : path));
         if (!extra[path] && file !== base && !file.startsWith(base + sep)) {
             response.writeHead(403).end();

@@ -34,7 +34,9 @@ namespace {
 // then comes back through a message rather than a timer, so that the next
 // wait is not taken for a nested timer and stretched to 4 ms.
 EM_ASYNC_JS(void, page_sleep, (double ms), {
-    await new Promise(resolve => setTimeout(resolve, ms));
+    if (ms > 0) {
+        await new Promise(resolve => setTimeout(resolve, ms));
+    }
     await new Promise(resolve => {
         const channel = new MessageChannel();
         channel.port1.onmessage = resolve;
@@ -164,13 +166,8 @@ void web_host::pump_window() {
     if (paused_) {
         stay_paused();
     }
-    // The browser's turn between pacing sleeps is no time of the program's:
-    // it is taken out of the machine's clock, as a pause is, so that the
-    // emulated PC runs the same at full speed however busy the page.
-    uint64_t before = pc::host::now_ns();
-    if (before - last_yield_ns_ >= yield_interval_ns) {
+    if (pc::host::now_ns() - last_yield_ns_ >= yield_interval_ns) {
         yield_ms(0);
-        add_paused_ns(last_yield_ns_ - before);
     }
 }
 

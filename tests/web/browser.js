@@ -11,14 +11,15 @@ export const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 export const goldens = join(root, "tests/goldens");
 const pages = process.env.VGA3D_WEB_DIR ?? join(root, "build/web");
 
-export async function start() {
+// `texts` maps more URL paths to the text they serve.
+export async function start(texts = {}) {
     const extra = {};
     for (const file of readdirSync(goldens)) {
         if (file.endsWith(".script")) {
             extra[`/goldens/${file}`] = join(goldens, file);
         }
     }
-    const server = await serve(pages, 0, extra);
+    const server = await serve(pages, 0, extra, texts);
     const profile = mkdtempSync(join(tmpdir(), "vga3d-chromium-"));
     const args = [
         "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
