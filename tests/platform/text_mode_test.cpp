@@ -260,7 +260,7 @@ TEST_F(text_mode_test, a_cell_shows_its_glyph_in_its_attribute_colours) {
     for (int line = 0; line < 16; ++line) {
         std::string expected;
         for (int dot = 0; dot < 8; ++dot) {
-            expected += (pc::vga_font_glyphs['A'][line] & (0x80 >> dot)) != 0 ? '1' : '0';
+            expected += (pc::vga_font_glyphs[uint8_t{'A'}][line] & (0x80 >> dot)) != 0 ? '1' : '0';
         }
         expected += '0';
         EXPECT_EQ(dots(3, 2, line, 14), expected) << line;
@@ -357,7 +357,7 @@ TEST_F(text_mode_test, a_program_writing_text_memory_itself_changes_the_picture)
     EXPECT_EQ(dots(0, 0, 5, 7), [] {
         std::string d;
         for (int dot = 0; dot < 8; ++dot) {
-            d += (pc::vga_font_glyphs['Q'][5] & (0x80 >> dot)) != 0 ? '1' : '0';
+            d += (pc::vga_font_glyphs[uint8_t{'Q'}][5] & (0x80 >> dot)) != 0 ? '1' : '0';
         }
         return d + '0';
     }());

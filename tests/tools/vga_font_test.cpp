@@ -74,7 +74,8 @@ TEST(vga_font, glyphs_are_the_fonts_own_for_their_characters) {
     // Code 0 and the space are blank; every letter has ink.
     EXPECT_EQ(std::vector<uint8_t>(pc::vga_font_glyphs[0], pc::vga_font_glyphs[0] + 16),
               std::vector<uint8_t>(16, 0));
-    EXPECT_EQ(std::vector<uint8_t>(pc::vga_font_glyphs[' '], pc::vga_font_glyphs[' '] + 16),
+    EXPECT_EQ(std::vector<uint8_t>(pc::vga_font_glyphs[uint8_t{' '}],
+                                   pc::vga_font_glyphs[uint8_t{' '}] + 16),
               std::vector<uint8_t>(16, 0));
 }
 
