@@ -97,6 +97,9 @@ class web_host final : public session {
   public:
     web_host(session_config config, const window_options& options)
         : session(std::move(config)), options_(options) {}
+    // The picture the program left, its last text screen as a rule, stays
+    // on the page after its end.
+    ~web_host() override { show_picture(); }
     void open() { page_open(options_.scale, options_.aspect ? 1 : 0); }
 
     void sleep_until_ns(uint64_t deadline_ns) override;

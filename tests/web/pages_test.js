@@ -138,6 +138,8 @@ describe("input from the DevTools", () => {
         const text = await page.evaluate(() => document.getElementById("console").textContent);
         assert.match(text, /Total frames: +[1-9][0-9]*/);
         assert.match(text, /Frames\/second: +[0-9.]+/);
+        // The canvas shows the text screen the program ended on.
+        assert.equal(await page.evaluate(() => window.vga3d.shown.width), 720);
         assert.match(await page.evaluate(() => document.getElementById("status").textContent),
                      /flight has ended\./);
         assert.deepEqual(errors, []);
