@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <string>
 
 namespace host {
@@ -190,6 +191,17 @@ std::vector<uint8_t> scan_bytes(pc_key key, bool down) {
         return {0xe0, code};
     }
     return {code};
+}
+
+std::string key_label(pc_key key) {
+    for (const named_key& k : named_keys) {
+        if (k.key == key) {
+            return std::string(k.name);
+        }
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, key.extended ? "0xe0%02x" : "0x%02x", key.make);
+    return number;
 }
 
 }  // namespace host

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,10 @@ std::optional<pc_key> key_by_name(std::string_view name);
 
 // The bytes the keyboard sends when the key goes down (or repeats) or up.
 std::vector<uint8_t> scan_bytes(pc_key key, bool down);
+
+// The key's first name, or its scan code ("0x54", "0xe06f") when it has none;
+// key_by_name gives the key back.
+std::string key_label(pc_key key);
 
 // A few names, for messages about unknown keys.
 constexpr std::string_view key_name_examples =

@@ -1,9 +1,11 @@
 #include "host/options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
 #include "host/outside_text.h"
+#include "host/script.h"
 
 namespace host {
 namespace {
@@ -16,8 +18,11 @@ constexpr int max_scale = 16;
 constexpr std::array option_entries{
     option_entry{"--headless", "", "no window and no SDL; input from --script and standard input"},
     option_entry{"--script", "FILE",
-                 "scripted input events, one a line: FRAMES ACTION ARGS (the actions are listed "
-                 "below)"},
+                 "scripted input events, one a line: FRAMES ACTION ARGS, or @N ACTION ARGS at the "
+                 "program's N-th input read before the first frame (both below)"},
+    option_entry{"--record-input", "FILE",
+                 "write every input given to the program to FILE as a script, which --script "
+                 "replays to the same pictures"},
     option_entry{"--screenshot", "N:FILE",
                  "save the picture as PNG once N frames are shown (may be repeated)"},
     option_entry{"--record", "FILE.gif", "record every frame shown as an animated GIF"},
@@ -142,6 +147,11 @@ struct reader {
         if (name == "--record") {
             auto v = value(name, inline_value, "a GIF file to write");
             o.record = v.value_or("");
+            return v.has_value();
+        }
+        if (name == "--record-input") {
+            auto v = value(name, inline_value, "a script file to write");
+            o.record_input = v.value_or("");
             return v.has_value();
         }
         if (name == "--screenshot") {
@@ -297,10 +307,20 @@ std::string usage(std::string_view program, const help_details& details) {
         text += wrapped(start, e.meaning, meaning_column);
     }
     text += "\n";
+    // An action and its arguments stay on one line.
+    std::string actions = "Script actions: " + script_actions_text() + ".";
+    for (std::size_t i = actions.find(", "); i != std::string::npos; i = actions.find(", ", i)) {
+        actions[i + 1] = '\n';
+    }
+    std::replace(actions.begin(), actions.end(), ' ', '\x01');
+    std::replace(actions.begin(), actions.end(), '\n', ' ');
+    actions = wrapped("", actions, 0);
+    std::replace(actions.begin(), actions.end(), '\x01', ' ');
+    text += actions;
     text += wrapped("",
-                    "Script actions: down KEY, up KEY, tap KEY, type TEXT, screenshot FILE, "
-                    "joy STICK X Y, button STICK N down|up|tap, mouse X Y, mouse-button N "
-                    "down|up.",
+                    "A line @N ACTION ARGS comes before the first frame, at the program's N-th "
+                    "input read: a console read or status check, a start of the game port's "
+                    "timers or a BIOS joystick call, counted from 1.",
                     0);
     text += "\n";
     text += wrapped("",
@@ -330,6 +350,26 @@ std::string usage(std::string_view program, const help_details& details) {
         text += "Ctrl+C ends the program as Esc does.\n";
     }
     return text;
+}
+
+std::string shown_options(const options& o) {
+    std::string out;
+    if (o.headless) {
+        out += " --headless";
+    }
+    if (o.speed) {
+        out += *o.speed == pc::speed::max ? " --speed max" : " --speed period";
+    }
+    if (o.scale != 0) {
+        out += " --scale " + std::to_string(o.scale);
+    }
+    if (o.fullscreen) {
+        out += " --fullscreen";
+    }
+    if (!o.aspect) {
+        out += " --aspect off";
+    }
+    return out;
 }
 
 std::string option_table_markdown() {

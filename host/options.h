@@ -31,6 +31,7 @@ struct options {
     bool aspect = true;                           // show 320 x 200 at 4:3 as a monitor did
     std::string dir;                              // empty: where the data files are
     std::string record;                           // --record, or empty
+    std::string record_input;                     // --record-input, or empty
 };
 
 // One option of the list that the parser accepts and that --help and the
@@ -73,5 +74,9 @@ std::string usage(std::string_view program, const help_details& details = {});
 
 // The option list as the README's Markdown table, header included.
 std::string option_table_markdown();
+
+// The options that change how the run is shown or paced, as they would be
+// given (" --headless --speed max"), for the first line of a recorded script.
+std::string shown_options(const options& o);
 
 }  // namespace host

@@ -195,9 +195,7 @@ int run_host(int argc, char** argv, const program_info& program) {
     if (o.frames) {
         add_esc_tap(config.events, *o.frames);
     }
-    std::stable_sort(
-        config.events.begin(), config.events.end(),
-        [](const script_event& a, const script_event& b) { return a.frame < b.frame; });
+    std::stable_sort(config.events.begin(), config.events.end(), comes_before);
     for (const script_event& e : config.events) {
         std::string why;
         if (e.kind == event_kind::screenshot && !can_write_into(e.text, why)) {
@@ -209,6 +207,13 @@ int run_host(int argc, char** argv, const program_info& program) {
     if (std::string why; !config.record.empty() && !can_write_into(config.record, why)) {
         return usage_error(name, "cannot record to " + shown_path(config.record) + ": " + why);
     }
+    config.record_input = absolute(o.record_input, here);
+    if (std::string why;
+        !config.record_input.empty() && !can_write_into(config.record_input, why)) {
+        return usage_error(name, "cannot record the input to " + config.record_input + ": " + why);
+    }
+    config.record_input_head =
+        std::string(name) + shown_options(o) + " (vga3d " + VGA3D_VERSION + ")";
 
     // A build without the window runs headless without being asked.
     const bool headless = o.headless || !window_host_built();

@@ -1,6 +1,7 @@
 #include "host/script.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 
@@ -8,9 +9,6 @@
 
 namespace host {
 namespace {
-
-constexpr std::string_view actions =
-    "down, up, tap, type, screenshot, joy, button, mouse or mouse-button";
 
 bool blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -50,8 +48,23 @@ std::string_view strip_comment(std::string_view line) {
     return line;
 }
 
+constexpr std::string_view escapes = "\\n, \\e, \\t, \\s, \\#, \\\\ or \\xHH";
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 // Console characters: "\n" Enter, "\e" Esc, "\t" Tab, "\s" a space (for
-// one at either end), "\#" and "\\".
+// one at either end), "\#", "\\" and "\xHH" any other byte.
 std::optional<std::string> unescape(std::string_view text, std::string& error) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -60,7 +73,7 @@ std::optional<std::string> unescape(std::string_view text, std::string& error) {
             continue;
         }
         if (++i == text.size()) {
-            error = "a character after '\\' (\\n, \\e, \\t, \\s, \\# or \\\\)";
+            error = "a character after '\\' (" + std::string(escapes) + ")";
             return std::nullopt;
         }
         switch (text[i]) {
@@ -82,8 +95,21 @@ std::optional<std::string> unescape(std::string_view text, std::string& error) {
             case '\\':
                 out += '\\';
                 break;
+            case 'x': {
+                int high = i + 1 < text.size() ? hex_digit(text[i + 1]) : -1;
+                int low = i + 2 < text.size() ? hex_digit(text[i + 2]) : -1;
+                if (high < 0 || low < 0) {
+                    error =
+                        "two hexadecimal digits after \\x, not " +
+                        quoted(text.substr(i - 1, std::min<std::size_t>(4, text.size() - i + 1)));
+                    return std::nullopt;
+                }
+                out += static_cast<char>(high * 16 + low);
+                i += 2;
+                break;
+            }
             default:
-                error = "\\n, \\e, \\t, \\s, \\# or \\\\, not " + quoted(text.substr(i - 1, 2));
+                error = std::string(escapes) + ", not " + quoted(text.substr(i - 1, 2));
                 return std::nullopt;
         }
     }
@@ -104,50 +130,6 @@ bool stick_position(std::string_view word, double& out) {
     return ec == std::errc{} && end == word.data() + word.size() && out >= -1.0 && out <= 1.0;
 }
 
-// joy STICK X Y
-std::string parse_joy(uint32_t frame, std::string_view rest, std::vector<script_event>& out) {
-    constexpr std::string_view expected =
-        "joy expects a stick (1 or 2) and its x and y from -1.0 to 1.0, such as 'joy 1 -1.0 0.0'";
-    script_event e{frame, event_kind::joy, {}, {}};
-    std::string_view stick = next_word(rest);
-    std::string_view x = next_word(rest);
-    std::string_view y = next_word(rest);
-    if (!one_or_two(stick, e.stick) || !stick_position(x, e.x) || !stick_position(y, e.y) ||
-        !trim(rest).empty()) {
-        return std::string(expected);
-    }
-    out.push_back(e);
-    return {};
-}
-
-// button STICK BUTTON down|up|tap
-std::string parse_button(uint32_t frame, std::string_view rest, std::vector<script_event>& out) {
-    constexpr std::string_view expected =
-        "button expects a stick (1 or 2), a button (1 or 2) and down, up or tap, such as "
-        "'button 1 1 tap'";
-    script_event e{frame, event_kind::button_down, {}, {}};
-    std::string_view stick = next_word(rest);
-    std::string_view button = next_word(rest);
-    std::string_view action = next_word(rest);
-    bool known = action == "down" || action == "up" || action == "tap";
-    if (!one_or_two(stick, e.stick) || !one_or_two(button, e.button) || !known ||
-        !trim(rest).empty()) {
-        return std::string(expected);
-    }
-    if (action == "tap" && frame == UINT32_MAX) {
-        return "tap needs a frame before the last one";
-    }
-    if (action != "up") {
-        out.push_back(e);
-    }
-    if (action != "down") {
-        e.kind = event_kind::button_up;
-        e.frame = action == "tap" ? frame + 1 : frame;
-        out.push_back(e);
-    }
-    return {};
-}
-
 // A whole number from first to last, or nothing.
 std::optional<int> number_in(std::string_view word, int first, int last) {
     int value = 0;
@@ -159,92 +141,34 @@ std::optional<int> number_in(std::string_view word, int first, int last) {
     return value;
 }
 
-// "mouse X Y" and "mouse-button N down|up", the words after the action.
-std::string parse_mouse(uint32_t frame, std::string_view action, std::string_view rest,
-                        std::vector<script_event>& out) {
-    std::string_view first = next_word(rest);
-    std::string_view second = next_word(rest);
-    if (!trim(rest).empty()) {
-        return std::string(action) + " takes two arguments; unexpected " + quoted(trim(rest));
-    }
-    script_event e{frame, event_kind::mouse_move, {}, {}};
-    if (action == "mouse") {
-        auto x = number_in(first, 0, 639);
-        auto y = number_in(second, 0, 199);
-        if (!x || !y) {
-            return "mouse expects a position x 0..639 and y 0..199, not " +
-                   quoted(std::string(first) + " " + std::string(second));
+// The event one step after `e`: the next frame, or the next start-up read.
+bool step_on(script_event& e) {
+    if (e.read > 0) {
+        if (e.read == UINT64_MAX) {
+            return false;
         }
-        e.mouse_x = *x;
-        e.mouse_y = *y;
-    } else {
-        auto button = number_in(first, 1, 3);
-        if (!button || (second != "down" && second != "up")) {
-            return "mouse-button expects a button 1..3 (left, right, middle) and down or up, "
-                   "not " +
-                   quoted(std::string(first) + " " + std::string(second));
-        }
-        e.kind = event_kind::mouse_button;
-        e.mouse_button = *button;
-        e.pressed = second == "down";
+        ++e.read;
+        return true;
     }
-    out.push_back(e);
-    return {};
+    if (e.frame == UINT32_MAX) {
+        return false;
+    }
+    ++e.frame;
+    return true;
 }
 
-// Parses one line into `out`; an empty string on success, else what was
-// expected.
-std::string parse_line(std::string_view line, std::vector<script_event>& out) {
-    std::string_view rest = strip_comment(line);
-    std::string_view frame_word = next_word(rest);
-    if (frame_word.empty()) {
-        return {};
-    }
-    uint32_t frame = 0;
-    auto [end, ec] =
-        std::from_chars(frame_word.data(), frame_word.data() + frame_word.size(), frame);
-    if (ec != std::errc{} || end != frame_word.data() + frame_word.size()) {
-        return "expected a frame count (a whole number) first, not " + quoted(frame_word);
-    }
-    std::string_view action = next_word(rest);
-    if (action.empty()) {
-        return "expected an action after the frame count: " + std::string(actions);
-    }
-    rest = trim(rest);
-    if (action == "mouse" || action == "mouse-button") {
-        return parse_mouse(frame, action, rest, out);
-    }
-    if (action == "joy") {
-        return parse_joy(frame, rest, out);
-    }
-    if (action == "button") {
-        return parse_button(frame, rest, out);
-    }
-    if (action == "type") {
-        if (rest.empty()) {
-            return "type expects the text to type";
-        }
-        std::string error;
-        auto text = unescape(rest, error);
-        if (!text) {
-            return "type expects " + error;
-        }
-        out.push_back(script_event{frame, event_kind::type, {}, *text});
-        return {};
-    }
-    if (action != "screenshot" && action != "down" && action != "up" && action != "tap") {
-        return "unknown action " + quoted(action) + "; expected " + std::string(actions);
-    }
+constexpr std::string_view tap_at_the_end = "tap needs a frame before the last one";
+
+// Each parser reads the words after the action into events keyed as `at`;
+// an empty string on success, else what was expected.
+using action_parser = std::string (*)(std::string_view action, script_event at,
+                                      std::string_view rest, std::vector<script_event>& out);
+
+std::string parse_key(std::string_view action, script_event at, std::string_view rest,
+                      std::vector<script_event>& out) {
     std::string_view argument = next_word(rest);
     if (!trim(rest).empty()) {
         return std::string(action) + " takes one argument; unexpected " + quoted(trim(rest));
-    }
-    if (action == "screenshot") {
-        if (argument.empty()) {
-            return "screenshot expects a file name";
-        }
-        out.push_back(script_event{frame, event_kind::screenshot, {}, std::string(argument)});
-        return {};
     }
     if (argument.empty()) {
         return std::string(action) + " expects " + std::string(key_name_examples);
@@ -253,20 +177,229 @@ std::string parse_line(std::string_view line, std::vector<script_event>& out) {
     if (!key) {
         return "unknown key " + quoted(argument) + "; expected " + std::string(key_name_examples);
     }
-    if (action == "down" || action == "tap") {
-        out.push_back(script_event{frame, event_kind::key_down, *key, {}});
+    at.key = *key;
+    if (action != "up") {
+        at.kind = event_kind::key_down;
+        out.push_back(at);
     }
-    if (action == "up" || action == "tap") {
-        if (action == "tap" && frame == UINT32_MAX) {
-            return "tap needs a frame before the last one";
+    if (action != "down") {
+        if (action == "tap" && !step_on(at)) {
+            return std::string(tap_at_the_end);
         }
-        uint32_t up_frame = action == "tap" ? frame + 1 : frame;
-        out.push_back(script_event{up_frame, event_kind::key_up, *key, {}});
+        at.kind = event_kind::key_up;
+        out.push_back(at);
     }
     return {};
 }
 
+std::string parse_type(std::string_view, script_event at, std::string_view rest,
+                       std::vector<script_event>& out) {
+    rest = trim(rest);
+    if (rest.empty()) {
+        return "type expects the text to type";
+    }
+    std::string error;
+    auto text = unescape(rest, error);
+    if (!text) {
+        return "type expects " + error;
+    }
+    at.kind = event_kind::type;
+    at.text = *text;
+    out.push_back(at);
+    return {};
+}
+
+std::string parse_screenshot(std::string_view, script_event at, std::string_view rest,
+                             std::vector<script_event>& out) {
+    std::string_view file = next_word(rest);
+    if (!trim(rest).empty()) {
+        return "screenshot takes one argument; unexpected " + quoted(trim(rest));
+    }
+    if (file.empty()) {
+        return "screenshot expects a file name";
+    }
+    at.kind = event_kind::screenshot;
+    at.text = std::string(file);
+    out.push_back(at);
+    return {};
+}
+
+std::string parse_joy(std::string_view, script_event at, std::string_view rest,
+                      std::vector<script_event>& out) {
+    constexpr std::string_view expected =
+        "joy expects a stick (1 or 2) and its x and y from -1.0 to 1.0, such as 'joy 1 -1.0 0.0'";
+    at.kind = event_kind::joy;
+    std::string_view stick = next_word(rest);
+    std::string_view x = next_word(rest);
+    std::string_view y = next_word(rest);
+    if (!one_or_two(stick, at.stick) || !stick_position(x, at.x) || !stick_position(y, at.y) ||
+        !trim(rest).empty()) {
+        return std::string(expected);
+    }
+    out.push_back(at);
+    return {};
+}
+
+std::string parse_button(std::string_view, script_event at, std::string_view rest,
+                         std::vector<script_event>& out) {
+    constexpr std::string_view expected =
+        "button expects a stick (1 or 2), a button (1 or 2) and down, up or tap, such as "
+        "'button 1 1 tap'";
+    std::string_view stick = next_word(rest);
+    std::string_view button = next_word(rest);
+    std::string_view action = next_word(rest);
+    bool known = action == "down" || action == "up" || action == "tap";
+    if (!one_or_two(stick, at.stick) || !one_or_two(button, at.button) || !known ||
+        !trim(rest).empty()) {
+        return std::string(expected);
+    }
+    if (action != "up") {
+        at.kind = event_kind::button_down;
+        out.push_back(at);
+    }
+    if (action != "down") {
+        if (action == "tap" && !step_on(at)) {
+            return std::string(tap_at_the_end);
+        }
+        at.kind = event_kind::button_up;
+        out.push_back(at);
+    }
+    return {};
+}
+
+// "mouse X Y" and "mouse-button N down|up", the words after the action.
+std::string parse_mouse(std::string_view action, script_event at, std::string_view rest,
+                        std::vector<script_event>& out) {
+    std::string_view first = next_word(rest);
+    std::string_view second = next_word(rest);
+    if (!trim(rest).empty()) {
+        return std::string(action) + " takes two arguments; unexpected " + quoted(trim(rest));
+    }
+    if (action == "mouse") {
+        auto x = number_in(first, 0, 639);
+        auto y = number_in(second, 0, 199);
+        if (!x || !y) {
+            return "mouse expects a position x 0..639 and y 0..199, not " +
+                   quoted(std::string(first) + " " + std::string(second));
+        }
+        at.kind = event_kind::mouse_move;
+        at.mouse_x = *x;
+        at.mouse_y = *y;
+    } else {
+        auto button = number_in(first, 1, 3);
+        if (!button || (second != "down" && second != "up")) {
+            return "mouse-button expects a button 1..3 (left, right, middle) and down or up, "
+                   "not " +
+                   quoted(std::string(first) + " " + std::string(second));
+        }
+        at.kind = event_kind::mouse_button;
+        at.mouse_button = *button;
+        at.pressed = second == "down";
+    }
+    out.push_back(at);
+    return {};
+}
+
+struct script_action {
+    std::string_view name;
+    std::string_view arguments;  // as the usage text shows them
+    action_parser parse;
+};
+
+// Every action a script line may have; the parser, its messages, the usage
+// text and the README's list all come from here.
+constexpr std::array<script_action, 9> script_actions{{
+    {"down", "KEY", parse_key},
+    {"up", "KEY", parse_key},
+    {"tap", "KEY", parse_key},
+    {"type", "TEXT", parse_type},
+    {"screenshot", "FILE", parse_screenshot},
+    {"joy", "STICK X Y", parse_joy},
+    {"button", "STICK BUTTON down|up|tap", parse_button},
+    {"mouse", "X Y", parse_mouse},
+    {"mouse-button", "BUTTON down|up", parse_mouse},
+}};
+
+// The names, "down, up, ... or mouse-button", for messages.
+std::string action_names() {
+    std::string out;
+    for (std::size_t i = 0; i < script_actions.size(); ++i) {
+        if (i > 0) {
+            out += i + 1 == script_actions.size() ? " or " : ", ";
+        }
+        out += script_actions[i].name;
+    }
+    return out;
+}
+
+std::string action_list(std::string_view open, std::string_view close) {
+    std::string out;
+    for (const script_action& a : script_actions) {
+        if (!out.empty()) {
+            out += ", ";
+        }
+        out += std::string(open) + std::string(a.name) + " " + std::string(a.arguments) +
+               std::string(close);
+    }
+    return out;
+}
+
+constexpr std::string_view frame_expected = "expected a frame count (a whole number) first, not ";
+
+// The line's key: a frame count, or "@N" for the N-th input read before the
+// first frame.
+std::string parse_when(std::string_view word, script_event& at) {
+    bool startup = word.starts_with('@');
+    std::string_view number = startup ? word.substr(1) : word;
+    auto parse = [&](auto& value) {
+        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+        return !number.empty() && ec == std::errc{} && end == number.data() + number.size();
+    };
+    if (startup) {
+        if (!parse(at.read) || at.read == 0) {
+            return "expected a start-up read after '@' (a whole number from 1), not " +
+                   quoted(word);
+        }
+        return {};
+    }
+    if (!parse(at.frame)) {
+        return std::string(frame_expected) + quoted(word) +
+               " (or @N: the program's N-th input read before the first frame)";
+    }
+    return {};
+}
+
+std::string parse_line(std::string_view line, std::vector<script_event>& out) {
+    std::string_view rest = strip_comment(line);
+    std::string_view when = next_word(rest);
+    if (when.empty()) {
+        return {};
+    }
+    script_event at;
+    if (std::string error = parse_when(when, at); !error.empty()) {
+        return error;
+    }
+    std::string_view action = next_word(rest);
+    if (action.empty()) {
+        return "expected an action after the frame count: " + action_names();
+    }
+    for (const script_action& a : script_actions) {
+        if (a.name == action) {
+            return a.parse(action, at, rest, out);
+        }
+    }
+    return "unknown action " + quoted(action) + "; expected " + action_names();
+}
+
 }  // namespace
+
+bool comes_before(const script_event& a, const script_event& b) {
+    // Start-up reads come before every frame, frame 0 included.
+    if ((a.read > 0) != (b.read > 0)) {
+        return a.read > 0;
+    }
+    return a.read > 0 ? a.read < b.read : a.frame < b.frame;
+}
 
 script_result parse_script(std::string_view text) {
     script_result result;
@@ -287,10 +420,16 @@ script_result parse_script(std::string_view text) {
             return result;
         }
     }
-    std::stable_sort(
-        result.events.begin(), result.events.end(),
-        [](const script_event& a, const script_event& b) { return a.frame < b.frame; });
+    std::stable_sort(result.events.begin(), result.events.end(), comes_before);
     return result;
+}
+
+std::string script_actions_text() {
+    return action_list("", "");
+}
+
+std::string script_actions_markdown() {
+    return action_list("`", "`");
 }
 
 }  // namespace host

@@ -1,6 +1,9 @@
 #pragma once
 // Scripted input: a text file of events, one a line, each keyed to the count
 // of frames shown, so that a scripted run is the same on every machine.
+// Before the first frame, "@N" keys an event to the program's N-th input
+// read instead: a console read or status check, a start of the game port's
+// timers or a BIOS joystick call, counted from 1.
 //
 //     0    down  right        # before the first frame is shown
 //     30   up    right
@@ -11,6 +14,8 @@
 //     45   button 1 1 tap     # stick 1's first button: down, up or tap
 //     60   mouse 320 100      # the mouse at (320, 100) of 0..639 x 0..199
 //     61   mouse-button 1 down  # 1 left, 2 right, 3 middle; down or up
+//     @1   type  y              # at the first input read: the first question
+//     @31  button 1 1 tap       # down at the 31st read, up at the 32nd
 //
 // A stick named anywhere in a script is plugged in from the start, at its
 // centre; its frame-0 events are in place before the program starts.
@@ -52,6 +57,9 @@ struct script_event {
     int mouse_y = 0;                         // mouse: 0..199 down
     int mouse_button = 0;                    // mouse-button: 1 left, 2 right, 3 middle
     bool pressed = false;                    // mouse-button: true when it goes down
+    // Before the first frame: the input read it comes at, from 1; 0 when it
+    // comes at `frame`.
+    uint64_t read = 0;
 };
 
 // The most bytes of a script: it is read whole before the program starts,
@@ -62,12 +70,21 @@ constexpr std::size_t max_script_line = 4096;
 
 // A whole script read, or where it went wrong.
 struct script_result {
-    std::vector<script_event> events;  // in order of frame, then of the file
+    std::vector<script_event> events;  // in the order of comes_before, then of the file
     int error_line = 0;                // 0: no error
     std::string error;                 // what the line had and what was expected
 };
 
-// A tap becomes a down at its frame and an up one frame later.
+// A tap becomes a down at its frame (or read) and an up one later.
 script_result parse_script(std::string_view text);
+
+// The order of a script: the start-up reads by number, then the frames.
+bool comes_before(const script_event& a, const script_event& b);
+
+// The actions with their arguments, "down KEY, up KEY, ...", for the usage
+// text.
+std::string script_actions_text();
+// The same with each action in backquotes, for the README.
+std::string script_actions_markdown();
 
 }  // namespace host

@@ -6,24 +6,34 @@
 #include <cstdio>
 
 #include "host/gif_recorder.h"
+#include "host/input_recording.h"
 #include "host/messages.h"
 #include "host/outside_text.h"
 #include "host/screenshot.h"
+#include "host/script_writer.h"
 #include "host/signals.h"
 
 namespace host {
 namespace {
 
-constexpr uint8_t esc_make = 0x01;
 // Esc held down repeats at the keyboard's typematic rate, about 30 a second.
 constexpr uint64_t esc_repeat_ns = 33'000'000;
 // A program with its own keyboard routine that shows no frame for this long
 // is not looking at its keys once a frame: a quick tap's release goes in.
 constexpr uint64_t longest_tap_hold_ns = 250'000'000;
+constexpr pc_key esc_key{0x01, false, key_sequence::single};
+// What the terminal gives at one moment of a recorded run: about the
+// BIOS's buffer, so that piped endless input is not all taken at once.
+constexpr std::size_t terminal_text_at_once = 16;
 
 bool file_exists(const std::string& path) {
     struct stat s {};
     return stat(path.c_str(), &s) == 0;
+}
+
+bool is_stick_event(const script_event& e) {
+    return e.kind == event_kind::joy || e.kind == event_kind::button_down ||
+           e.kind == event_kind::button_up;
 }
 
 void apply_stick_event(const script_event& e) {
@@ -32,6 +42,18 @@ void apply_stick_event(const script_event& e) {
     } else {
         pc::joystick_button(e.stick, e.button, e.kind == event_kind::button_down);
     }
+}
+
+script_event at_frame(uint32_t frame) {
+    script_event e;
+    e.frame = frame;
+    return e;
+}
+
+script_event at_read(uint64_t count) {
+    script_event e;
+    e.read = count;
+    return e;
 }
 
 }  // namespace
@@ -47,18 +69,28 @@ bool session::start(std::string& error) {
     // first looks for a joystick.
     std::vector<script_event> rest;
     for (script_event& e : config_.events) {
-        bool stick = e.kind == event_kind::joy || e.kind == event_kind::button_down ||
-                     e.kind == event_kind::button_up;
-        if (stick) {
+        if (is_stick_event(e)) {
             scripted_sticks_[static_cast<std::size_t>(e.stick - 1)] = true;
         }
-        (stick && e.frame == 0 ? stick_start_ : rest).push_back(std::move(e));
+        if (e.read > 0) {
+            startup_events_.push_back(std::move(e));
+        } else {
+            (is_stick_event(e) && e.frame == 0 ? stick_start_ : rest).push_back(std::move(e));
+        }
     }
     config_.events = std::move(rest);
+    if (!config_.record_input.empty()) {
+        recording_ = std::make_unique<input_recording>();
+        if (!recording_->open(config_.record_input, config_.record_input_head, error)) {
+            recording_.reset();
+            return false;
+        }
+    }
     // Typed text for the start-up prompts is there from the start, before
     // any frame and before the program listens to the keyboard.
     while (next_event_ < config_.events.size() && config_.events[next_event_].frame == 0 &&
            config_.events[next_event_].kind == event_kind::type) {
+        record(config_.events[next_event_]);
         typed_ += config_.events[next_event_++].text;
     }
     if (!config_.record.empty()) {
@@ -100,6 +132,17 @@ bool session::finish() {
         }
     }
     next_event_ = config_.events.size();
+    if (recording_) {
+        recording_->add_comment("ended after " + std::to_string(pc::frames_shown()) +
+                                " frames shown");
+        std::string error;
+        if (!recording_->close(error)) {
+            tell(config_.program_name + ": the input recording " +
+                 shown_path(config_.record_input) + " is incomplete: " + error);
+            failed_ = true;
+        }
+        recording_.reset();
+    }
     terminal_.reset();
     return !failed_;
 }
@@ -116,6 +159,7 @@ void session::start_sticks() {
         }
     }
     for (const script_event& e : stick_start_) {
+        record(e);
         apply_stick_event(e);
     }
 }
@@ -128,14 +172,17 @@ void session::poll() {
         terminal_->pump();
     }
     pump_window();
-    pass_keyboard_keys();
+    pass_keyboard_keys(nullptr);
     notice_quit_signal();
     if (quitting_) {
         uint64_t now = now_ns();
         if (now >= next_esc_ns_) {
             next_esc_ns_ = now + esc_repeat_ns;
-            pc::keyboard_bytes(&esc_make, 1);
+            give(script_event{0, event_kind::key_down, esc_key, {}});
         }
+    }
+    if (recording_) {
+        recording_->flush_if_due(pc::host::now_ns());
     }
 }
 
@@ -159,10 +206,16 @@ void session::send_key(pc_key key, bool down) {
 
 void session::keyboard_key(pc_key key, bool down) {
     keyboard_waiting_.push_back(key_change{key, down});
-    pass_keyboard_keys();
+    pass_keyboard_keys(nullptr);
 }
 
-void session::pass_keyboard_keys() {
+// While recording, the keys pass only at a frame or a start-up read, `at`,
+// and a quick tap's release waits for frames alone, so that the recording
+// says where each went in.
+void session::pass_keyboard_keys(const script_event* at) {
+    if (recording_ && at == nullptr) {
+        return;
+    }
     while (!keyboard_waiting_.empty()) {
         const key_change& k = keyboard_waiting_.front();
         auto held = std::find_if(pressed_.begin(), pressed_.end(),
@@ -174,13 +227,24 @@ void session::pass_keyboard_keys() {
             // Two frames: the press may have come in after the control
             // step of the frame being drawn.
             if (pc::program_keyboard_routine() && pc::frames_shown() < held->frame + 2 &&
-                now - held->ns < longest_tap_hold_ns) {
+                (recording_ || now - held->ns < longest_tap_hold_ns)) {
                 return;
             }
             pressed_.erase(held);
         }
-        send_key(k.key, k.down);
+        script_event e = at != nullptr ? *at : script_event{};
+        e.kind = k.down ? event_kind::key_down : event_kind::key_up;
+        e.key = k.key;
         keyboard_waiting_.pop_front();
+        apply(e);
+    }
+}
+
+void session::keys_dropped() {
+    if (!told_keys_dropped_) {
+        told_keys_dropped_ = true;
+        tell(config_.program_name +
+             ": keys were dropped: the program is not taking them from the keyboard");
     }
 }
 
@@ -192,16 +256,48 @@ void session::press_mouse_button(int button, bool down) {
     pc::mouse_buttons(mouse_buttons_);
 }
 
-void session::keys_dropped() {
-    if (!told_keys_dropped_) {
-        told_keys_dropped_ = true;
-        tell(config_.program_name +
-             ": keys were dropped: the program is not taking them from the keyboard");
+void session::give(script_event e) {
+    if (recording_) {
+        held_.push_back(std::move(e));
+    } else {
+        apply(std::move(e));
     }
+}
+
+void session::give_mouse_buttons(uint8_t held) {
+    for (int button = 1; button <= 3; ++button) {
+        auto bit = static_cast<uint8_t>(1u << (button - 1));
+        if ((held & bit) != (given_mouse_buttons_ & bit)) {
+            script_event e{0, event_kind::mouse_button, {}, {}};
+            e.mouse_button = button;
+            e.pressed = (held & bit) != 0;
+            give(e);
+        }
+    }
+    given_mouse_buttons_ = held;
+}
+
+void session::give_sticks(const sticks_state& now) {
+    if (recording_) {
+        held_sticks_ = now;
+        sticks_held_ = true;
+    } else {
+        apply_sticks(now, applied_sticks_);
+    }
+}
+
+void session::request_screenshot() {
+    give(script_event{0, event_kind::screenshot, {}, {}});
 }
 
 void session::keyboard_taken() {
     release_through(0);
+}
+
+void session::input_read(uint64_t count) {
+    last_read_ = count;
+    release_reads_through(count);
+    release_held(at_read(count));
 }
 
 void session::tell_note() {
@@ -213,8 +309,13 @@ void session::tell_note() {
 
 void session::frame_shown(uint32_t count) {
     tell_note();
-    pass_keyboard_keys();
+    pass_keyboard_keys(nullptr);
+    if (count == 1) {
+        // Start-up reads the program never came to come with its first frame.
+        release_reads_through(UINT64_MAX);
+    }
     release_through(count);
+    release_held(at_frame(count));
     if (recorder_) {
         pc::snapshot(*picture_);
         snapshot_taken_ = true;
@@ -224,35 +325,153 @@ void session::frame_shown(uint32_t count) {
 
 void session::release_through(uint32_t frame) {
     while (next_event_ < config_.events.size() && config_.events[next_event_].frame <= frame) {
-        const script_event& e = config_.events[next_event_++];
-        switch (e.kind) {
-            case event_kind::key_down:
-                send_key(e.key, true);
-                break;
-            case event_kind::key_up:
-                send_key(e.key, false);
-                break;
-            case event_kind::type:
-                typed_ += e.text;
-                break;
-            case event_kind::joy:
-            case event_kind::button_down:
-            case event_kind::button_up:
-                apply_stick_event(e);
-                break;
-            case event_kind::screenshot:
-                if (!save_screenshot(e.text)) {
-                    failed_ = true;
-                }
-                break;
-            case event_kind::mouse_move:
-                pc::mouse_position_absolute(e.mouse_x, e.mouse_y);
-                break;
-            case event_kind::mouse_button:
-                press_mouse_button(e.mouse_button, e.pressed);
-                break;
-        }
+        apply(config_.events[next_event_++]);
     }
+}
+
+void session::release_reads_through(uint64_t count) {
+    while (next_startup_ < startup_events_.size() && startup_events_[next_startup_].read <= count) {
+        apply(startup_events_[next_startup_++]);
+    }
+}
+
+// What came from outside since the last frame or read, given now, as `at`.
+void session::release_held(const script_event& at) {
+    if (!recording_) {
+        return;
+    }
+    if (sticks_held_) {
+        sticks_held_ = false;
+        record_sticks(held_sticks_, at);
+        apply_sticks(held_sticks_, applied_sticks_);
+    }
+    take_terminal_text(at);
+    pass_keyboard_keys(&at);
+    std::vector<script_event> now;
+    now.swap(held_);
+    for (script_event& e : now) {
+        e.frame = at.frame;
+        e.read = at.read;
+        apply(std::move(e));
+    }
+}
+
+void session::apply(script_event e) {
+    switch (e.kind) {
+        case event_kind::key_down:
+            send_key(e.key, true);
+            break;
+        case event_kind::key_up:
+            send_key(e.key, false);
+            break;
+        case event_kind::type:
+            typed_ += e.text;
+            break;
+        case event_kind::joy:
+        case event_kind::button_down:
+        case event_kind::button_up:
+            apply_stick_event(e);
+            break;
+        case event_kind::screenshot:
+            if (e.text.empty()) {
+                e.text = save_numbered_screenshot();
+                if (e.text.empty()) {
+                    return;
+                }
+            } else if (!save_screenshot(e.text)) {
+                failed_ = true;
+            }
+            break;
+        case event_kind::mouse_move:
+            pc::mouse_position_absolute(e.mouse_x, e.mouse_y);
+            break;
+        case event_kind::mouse_button:
+            press_mouse_button(e.mouse_button, e.pressed);
+            break;
+    }
+    record(e);
+}
+
+void session::record(const script_event& e) {
+    if (!recording_) {
+        return;
+    }
+    if (e.kind == event_kind::screenshot) {
+        script_event named = e;
+        named.text = as_given(e.text);
+        recording_->add(named);
+        return;
+    }
+    if (e.kind == event_kind::joy) {
+        script_event stepped = e;
+        stepped.x = written_stick_position(e.x);
+        stepped.y = written_stick_position(e.y);
+        recording_->add(stepped);
+        return;
+    }
+    recording_->add(e);
+}
+
+// The sticks' changes as the game port tells them apart: a stick plugged
+// in, a move to another step, a button.
+void session::record_sticks(const sticks_state& now, const script_event& at) {
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const stick_state& s = now[i];
+        stick_state& was = recorded_sticks_[i];
+        int stick = static_cast<int>(i) + 1;
+        if (!s.connected) {
+            if (was.connected) {
+                recording_->add_comment("stick " + std::to_string(stick) + " unplugged at " +
+                                        (at.read > 0 ? "@" + std::to_string(at.read)
+                                                     : "frame " + std::to_string(at.frame)));
+            }
+            was = s;
+            continue;
+        }
+        bool moved = !was.connected || pc::joystick_step(s.x) != pc::joystick_step(was.x) ||
+                     pc::joystick_step(s.y) != pc::joystick_step(was.y);
+        if (moved) {
+            script_event e = at;
+            e.kind = event_kind::joy;
+            e.stick = stick;
+            e.x = s.x;
+            e.y = s.y;
+            record(e);
+        }
+        for (std::size_t b = 0; b < s.buttons.size(); ++b) {
+            if (s.buttons[b] != was.buttons[b]) {
+                script_event e = at;
+                e.kind = s.buttons[b] ? event_kind::button_down : event_kind::button_up;
+                e.stick = stick;
+                e.button = static_cast<int>(b) + 1;
+                record(e);
+            }
+        }
+        was = s;
+    }
+}
+
+// While recording, the terminal's characters reach the program only here,
+// once the ones before them are taken.
+void session::take_terminal_text(const script_event& at) {
+    if (!terminal_ || typed_next_ < typed_.size()) {
+        return;
+    }
+    terminal_->pump();
+    script_event e = at;
+    e.kind = event_kind::type;
+    for (int key; e.text.size() < terminal_text_at_once && (key = terminal_->next_key()) >= 0;) {
+        e.text += static_cast<char>(key);
+    }
+    if (!e.text.empty()) {
+        typed_ += e.text;
+        record(e);
+    }
+}
+
+std::string session::as_given(const std::string& path) const {
+    std::string dir = config_.screenshot_dir + "/";
+    return path.starts_with(dir) ? path.substr(dir.size()) : path;
 }
 
 bool session::save_screenshot(const std::string& file, existing_file existing) {
@@ -267,28 +486,30 @@ bool session::save_screenshot(const std::string& file, existing_file existing) {
     return true;
 }
 
-void session::save_numbered_screenshot() {
+std::string session::save_numbered_screenshot() {
     for (int n = 1; n < 10000; ++n) {
         char name[64];
         std::snprintf(name, sizeof name, "%s-%03d.png", config_.program_name.c_str(), n);
         std::string path = config_.screenshot_dir + "/" + name;
         if (!file_exists(path)) {
             // Never over a file that appeared since.
-            if (save_screenshot(path, existing_file::keep)) {
-                tell(config_.program_name + ": screenshot saved to " + shown_path(path));
+            if (!save_screenshot(path, existing_file::keep)) {
+                return {};
             }
-            return;
+            tell(config_.program_name + ": screenshot saved to " + shown_path(path));
+            return path;
         }
     }
     tell(config_.program_name + ": no screenshot saved: all numbered names are taken in " +
          config_.screenshot_dir);
+    return {};
 }
 
 int session::terminal_key() {
     if (typed_next_ < typed_.size()) {
         return static_cast<uint8_t>(typed_[typed_next_++]);
     }
-    if (!terminal_) {
+    if (!terminal_ || recording_) {
         return -1;
     }
     terminal_->pump();
@@ -296,17 +517,28 @@ int session::terminal_key() {
 }
 
 bool session::input_ended() {
-    if (quitting_) {
-        return true;
-    }
-    if (typed_next_ < typed_.size() || window_open()) {
+    bool ended = quitting_;
+    if (!ended && (typed_next_ < typed_.size() || window_open())) {
         return false;
     }
-    if (terminal_) {
+    if (!ended && terminal_) {
         terminal_->pump();
-        return terminal_->ended();
+        ended = terminal_->ended();
+    } else if (!ended) {
+        ended = true;
     }
-    return true;
+    if (!ended || !recording_) {
+        return ended;
+    }
+    // The read that waits gets Enter, as at the end of input; recorded as
+    // typed, so that the replay's read gets it whatever its own input.
+    script_event e = pc::frames_shown() == 0 && last_read_ > 0 ? at_read(last_read_)
+                                                               : at_frame(pc::frames_shown());
+    e.kind = event_kind::type;
+    e.text = "\r";
+    typed_ += e.text;
+    record(e);
+    return false;
 }
 
 }  // namespace host

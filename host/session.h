@@ -1,8 +1,14 @@
 #pragma once
 // What both hosts do around the program: scripted events at their frame
-// counts, screenshots, the console keyboard from the terminal and from
-// scripted text, and ending the program as Esc does when asked to quit.
-// The headless host is this alone; the window host adds the window.
+// counts and start-up reads, screenshots, the console keyboard from the
+// terminal and from scripted text, the recording of the input, and ending
+// the program as Esc does when asked to quit. The headless host is this
+// alone; the window host adds the window.
+//
+// While the input is recorded, what comes from outside (the window, the
+// terminal, a quit) is held until the program's next frame shown or, before
+// the first frame, its next input read, and given there: the recording names
+// that moment, so a replay gives it at the same point of the program.
 
 #include <array>
 #include <cstdint>
@@ -14,12 +20,14 @@
 #include "host/key_names.h"
 #include "host/replaced_file.h"
 #include "host/script.h"
+#include "host/sticks.h"
 #include "host/terminal.h"
 #include "platform/machine.h"
 
 namespace host {
 
 class gif_recorder;
+class input_recording;
 
 // A key going down (or repeating) or up on the keyboard.
 struct key_change {
@@ -39,6 +47,10 @@ struct session_config {
     // Told once the first frame is shown (or when the program ends without
     // one): by then the program has said which of its files it missed.
     std::string first_frame_note;
+    // The script of the input to write (an absolute path, or empty) and its
+    // first, comment line.
+    std::string record_input;
+    std::string record_input_head;
 };
 
 // The front end of one run: power_on is handed it, and the program's
@@ -61,6 +73,7 @@ class session : public pc::host {
     void poll() override;
     void frame_shown(uint32_t count) override;
     void keyboard_taken() override;
+    void input_read(uint64_t count) override;
     int terminal_key() override;
     void keys_dropped() override;
     bool input_ended() override;
@@ -78,8 +91,9 @@ class session : public pc::host {
     // Begins the quit when Ctrl+C or SIGTERM came; for loops that wait
     // outside poll.
     void notice_quit_signal();
-    // The key's scan-code bytes to the keyboard controller.
-    void send_key(pc_key key, bool down);
+    // Input from outside: given to the program now, or while recording at
+    // its next frame shown or start-up read.
+    void give(script_event e);
     // A key from the user's keyboard (the window's). While the program
     // has its own keyboard routine, a release waits, with what came after
     // it, until the program has begun a frame with the key held and shown
@@ -88,11 +102,21 @@ class session : public pc::host {
     // program that looks at its table of keys once a frame. The BIOS's
     // routine takes a key as it goes down, so its releases never wait.
     void keyboard_key(pc_key key, bool down);
-    // Mouse button 1 (left), 2 (right) or 3 (middle) goes down or up.
-    void press_mouse_button(int button, bool down);
+    // The mouse buttons held now, bit 0 left, bit 1 right, bit 2 middle.
+    void give_mouse_buttons(uint8_t held);
+    // The sticks as they are now.
+    void give_sticks(const sticks_state& now);
     // A picture saved by hand (Ctrl+F5) under the next free number; the
     // terminal is told the name.
-    void save_numbered_screenshot();
+    void request_screenshot();
+    // These three act at once and are never recorded, for a host that
+    // records nothing. The key's scan-code bytes to the keyboard controller:
+    void send_key(pc_key key, bool down);
+    // Mouse button 1 (left), 2 (right) or 3 (middle) goes down or up.
+    void press_mouse_button(int button, bool down);
+    // A picture saved by hand under the next free number, the terminal
+    // told; its path, or empty when none was saved.
+    std::string save_numbered_screenshot();
     // Time spent paused is taken out of the machine's clock.
     void add_paused_ns(uint64_t ns) { paused_ns_ += ns; }
     // The program's name from the config.
@@ -103,13 +127,23 @@ class session : public pc::host {
 
   private:
     void release_through(uint32_t frame);
+    void release_reads_through(uint64_t count);
+    void release_held(const script_event& at);
+    void apply(script_event e);
+    void record(const script_event& e);
+    void record_sticks(const sticks_state& now, const script_event& at);
+    void take_terminal_text(const script_event& at);
     void tell_note();
-    void pass_keyboard_keys();
+    void pass_keyboard_keys(const script_event* at);
     void start_sticks();
     bool save_screenshot(const std::string& file, existing_file existing = existing_file::replace);
+    std::string as_given(const std::string& path) const;
 
     session_config config_;
     std::size_t next_event_ = 0;
+    std::vector<script_event> startup_events_;  // keyed to input reads
+    std::size_t next_startup_ = 0;
+    uint64_t last_read_ = 0;  // the input read the program is at
     std::string typed_;
     std::size_t typed_next_ = 0;
     std::unique_ptr<terminal> terminal_;
@@ -134,6 +168,15 @@ class session : public pc::host {
     };
     std::deque<key_change> keyboard_waiting_;
     std::vector<press> pressed_;
+    uint8_t given_mouse_buttons_ = 0;
+    sticks_state applied_sticks_;
+    // While recording: the input held for the next frame or read, the
+    // sticks as last given and as the recording has them.
+    std::unique_ptr<input_recording> recording_;
+    std::vector<script_event> held_;
+    sticks_state held_sticks_;
+    bool sticks_held_ = false;
+    sticks_state recorded_sticks_;
 };
 
 }  // namespace host

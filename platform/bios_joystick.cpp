@@ -26,6 +26,7 @@ void system_service(cpu_regs& regs) {
         fail(regs);
         return;
     }
+    count_input_read();
     if (regs.dx == read_switches) {
         regs.ax = game_port_switches();
     } else if (regs.dx == read_positions) {

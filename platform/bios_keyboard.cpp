@@ -469,13 +469,22 @@ void keyboard_bios(cpu_regs& regs) {
 
 }  // namespace
 
-bool bios_key_waiting(uint16_t& key_word) {
+namespace {
+
+bool key_waiting_now(uint16_t& key_word) {
     take_terminal_keys();
     if (buffer_empty()) {
         return false;
     }
     key_word = bda_word(bda_word(buffer_head));
     return true;
+}
+
+}  // namespace
+
+bool bios_key_waiting(uint16_t& key_word) {
+    count_input_read();
+    return key_waiting_now(key_word);
 }
 
 uint16_t bios_read_key() {
@@ -489,10 +498,14 @@ uint16_t bios_read_key() {
     // Once input has ended, bytes already queued still get their chance; a
     // vector-9 routine that never takes them cannot hold the read for ever.
     int rounds_after_end = 1024;
-    for (;;) {
+    count_input_read();
+    for (bool first = true;; first = false) {
+        if (!first) {
+            input_read_waits();
+        }
         heavy_service_point();
         uint16_t waiting;
-        if (bios_key_waiting(waiting)) {
+        if (key_waiting_now(waiting)) {
             key_word = remove_key();
             break;
         }

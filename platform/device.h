@@ -90,6 +90,12 @@ bool spinning(spin_watch& watch, uint32_t value, uint64_t now_ns);
 // still counts as the spin going on.
 void idle_spin(spin_watch& watch, uint64_t deadline_ns);
 
+// An input read of the program before its first frame (see host::input_read):
+// counted and the host told; input_read_waits tells it again, uncounted,
+// while a console read waits.
+void count_input_read();
+void input_read_waits();
+
 // The keyboard controller: latch the next queued byte and raise IRQ 1 when
 // the previous one has been serviced. Run from the service slow path.
 void keyboard_service();

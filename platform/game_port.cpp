@@ -75,6 +75,7 @@ uint8_t read_port(uint16_t) {
 }
 
 void write_port(uint16_t, uint8_t) {
+    count_input_read();
     for (int axis = 0; axis < game_port_axes; ++axis) {
         uint16_t count = game_port_axis_count(axis);
         state.timing[static_cast<std::size_t>(axis)] = count == 0 ? -1 : count - 1;
@@ -82,6 +83,14 @@ void write_port(uint16_t, uint8_t) {
 }
 
 }  // namespace
+
+int joystick_step(double position) {
+    return static_cast<int>(std::lround((clamp_position(position) + 1.0) / 2.0 * reads_over_range));
+}
+
+double joystick_step_middle(int step) {
+    return step * 2.0 / reads_over_range - 1.0;
+}
 
 uint16_t game_port_axis_count(int axis) {
     if (axis < 0 || axis >= game_port_axes) {
@@ -91,9 +100,7 @@ uint16_t game_port_axis_count(int axis) {
     if (!s.connected) {
         return 0;
     }
-    double p = axis % 2 == 0 ? s.x : s.y;
-    return static_cast<uint16_t>(
-        std::lround(reads_at_minimum + (p + 1.0) / 2.0 * reads_over_range));
+    return static_cast<uint16_t>(reads_at_minimum + joystick_step(axis % 2 == 0 ? s.x : s.y));
 }
 
 uint8_t game_port_switches() {

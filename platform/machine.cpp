@@ -21,6 +21,7 @@ struct machine_state {
     host* front = &built_in_host;
     speed pace = speed::max;
     uint32_t frames = 0;
+    uint64_t input_reads = 0;  // before the first frame
     uint64_t next_poll_ns = 0;
     uint64_t bus_free_ns = 0;  // when the bus has finished the writes so far
     double bus_debt_ns = 0;    // writes not yet added to bus_free_ns
@@ -144,6 +145,18 @@ void idle_spin(spin_watch& watch, uint64_t deadline_ns) {
 
 host& front_end() {
     return *state.front;
+}
+
+void count_input_read() {
+    if (state.frames == 0) {
+        state.front->input_read(++state.input_reads);
+    }
+}
+
+void input_read_waits() {
+    if (state.frames == 0 && state.input_reads > 0) {
+        state.front->input_read(state.input_reads);
+    }
 }
 
 uint64_t host_now_ns() {

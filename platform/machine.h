@@ -31,6 +31,13 @@ class host {
     // A key byte was lost because the keyboard's buffer or the BIOS's was
     // full: the program is not taking its keys.
     virtual void keys_dropped() {}
+    // Before the first frame is shown: the program reads its input for the
+    // `count`-th time (from 1), in a console read or status check, a start
+    // of the game port's timers or a BIOS joystick call. A console read that
+    // waits for a key is called again, with its count, while it waits. What
+    // the program does between these depends only on what they gave it, so
+    // input given at them is replayed exactly.
+    virtual void input_read(uint64_t /*count*/) {}
     // No key can come any more from anywhere (standard input at its end and
     // no window): a waiting console read then returns Enter.
     virtual bool input_ended() { return true; }
@@ -69,6 +76,10 @@ void joystick_axes(int stick, double x, double y);
 void joystick_button(int stick, int button, bool pressed);
 // Whether the stick is plugged in.
 bool joystick_connected(int stick);
+// The game port tells apart 1101 steps of each axis: the step (0 at -1.0,
+// 1100 at 1.0) a position reads as, and the position in the middle of one.
+int joystick_step(double position);
+double joystick_step_middle(int step);
 
 constexpr int picture_max_width = 720;   // text mode's 80 columns of 9 pixels
 constexpr int picture_max_height = 400;  // the unchained mode's and text mode's lines

@@ -6,7 +6,7 @@
 //
 // sdl_joysticks lives where SDL's events are pumped (the window's display
 // thread): it is handed every event and read for the sticks' state, which
-// the program's thread then puts on the game port with apply_sticks.
+// the program's thread then puts on the game port (host/sticks.h).
 
 #include <SDL.h>
 

@@ -653,7 +653,6 @@ class window_host final : public session {
     std::vector<key_change> keys_;
     std::vector<uint8_t> button_changes_;
     sticks_state sticks_;
-    sticks_state applied_sticks_;
     int windows_closed_ = 0;
 };
 
@@ -727,10 +726,13 @@ void window_host::pump_window() {
         SDL_PushEvent(&wake);
     }
     if (moved) {
-        pc::mouse_position_absolute(mouse_x, mouse_y);
+        script_event e{0, event_kind::mouse_move, {}, {}};
+        e.mouse_x = mouse_x;
+        e.mouse_y = mouse_y;
+        give(e);
     }
     for (uint8_t held : button_changes_) {
-        pc::mouse_buttons(held);
+        give_mouse_buttons(held);
     }
     button_changes_.clear();
     for (const key_change& k : keys_) {
@@ -738,7 +740,7 @@ void window_host::pump_window() {
     }
     keys_.clear();
     if (sticks) {
-        apply_sticks(sticks_, applied_sticks_);
+        give_sticks(sticks_);
     }
     if (windows_closed_ >= 2) {
         // Closed again while the program goes on: it does not end on Esc
@@ -753,7 +755,7 @@ void window_host::pump_window() {
         begin_quit();
     }
     if (screenshot) {
-        save_numbered_screenshot();
+        request_screenshot();
     }
     if (paused) {
         stay_paused();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/script.h"
+
 namespace {
 
 // The help with its lines joined, for phrases that may be wrapped.
@@ -72,9 +74,18 @@ TEST(options, help_and_version) {
         EXPECT_NE(text.find("  " + std::string(e.name)), std::string::npos) << e.name;
     }
     for (const char* action : {"down KEY", "up KEY", "tap KEY", "type TEXT", "screenshot FILE",
-                               "joy STICK", "button STICK", "mouse X Y", "mouse-button N"}) {
+                               "joy STICK", "button STICK", "mouse X Y", "mouse-button BUTTON"}) {
         EXPECT_NE(flat(text).find(action), std::string::npos) << action;
     }
+    // Every action of the script's table, each whole on one line.
+    std::string actions = host::script_actions_text();
+    for (std::size_t start = 0; start < actions.size();) {
+        std::size_t end = std::min(actions.find(", ", start), actions.size());
+        std::string action = actions.substr(start, end - start);
+        EXPECT_NE(text.find(action), std::string::npos) << action;
+        start = end + 2;
+    }
+    EXPECT_NE(flat(text).find("@N ACTION ARGS"), std::string::npos);
 }
 
 struct bad_case {

@@ -1,0 +1,81 @@
+#include "host/input_recording.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/script_writer.h"
+
+namespace host {
+
+input_recording::~input_recording() {
+    std::string error;
+    close(error);
+}
+
+bool input_recording::open(const std::string& path, const std::string& head, std::string& error) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    add_comment(head);
+    if (!write_waiting()) {
+        error = "cannot write " + path + ": " + std::strerror(write_error_);
+        return false;
+    }
+    return true;
+}
+
+void input_recording::add(const script_event& e) {
+    waiting_ += script_line(e);
+    waiting_ += '\n';
+}
+
+void input_recording::add_comment(const std::string& text) {
+    waiting_ += "# " + text + "\n";
+}
+
+void input_recording::flush_if_due(uint64_t now_ns) {
+    if (now_ns - last_flush_ns_ >= flush_interval_ns) {
+        last_flush_ns_ = now_ns;
+        write_waiting();
+    }
+}
+
+bool input_recording::write_waiting() {
+    std::size_t done = 0;
+    while (fd_ >= 0 && write_error_ == 0 && done < waiting_.size()) {
+        ssize_t n = ::write(fd_, waiting_.data() + done, waiting_.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            write_error_ = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    waiting_.clear();
+    return write_error_ == 0;
+}
+
+bool input_recording::close(std::string& error) {
+    if (fd_ < 0) {
+        return true;
+    }
+    bool ok = write_waiting();
+    if (::close(fd_) != 0 && ok) {
+        ok = false;
+        write_error_ = errno;
+    }
+    fd_ = -1;
+    if (!ok) {
+        error = std::strerror(write_error_);
+    }
+    return ok;
+}
+
+}  // namespace host

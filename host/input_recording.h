@@ -1,0 +1,44 @@
+#pragma once
+// The script of a run's input, written as the run goes: a head line, then one
+// line for each event given to the program. Lines leave for the file whole,
+// at least once a second and at the end, so a run that dies keeps all but
+// its last moment.
+
+#include <cstdint>
+#include <string>
+
+#include "host/script.h"
+
+namespace host {
+
+class input_recording {
+  public:
+    input_recording() = default;
+    input_recording(const input_recording&) = delete;
+    input_recording& operator=(const input_recording&) = delete;
+    ~input_recording();
+
+    // Creates (or empties) the file and writes `head` as its first, comment
+    // line. False, with the reason in `error`, when it cannot.
+    bool open(const std::string& path, const std::string& head, std::string& error);
+    void add(const script_event& e);
+    void add_comment(const std::string& text);
+    // Writes what waits when `now_ns` is flush_interval_ns or more after the
+    // last write.
+    void flush_if_due(uint64_t now_ns);
+    // Writes what waits and closes the file; false, with the reason, when
+    // anything could not be written.
+    bool close(std::string& error);
+
+    static constexpr uint64_t flush_interval_ns = 500'000'000;
+
+  private:
+    bool write_waiting();
+
+    int fd_ = -1;
+    std::string waiting_;
+    uint64_t last_flush_ns_ = 0;
+    int write_error_ = 0;
+};
+
+}  // namespace host

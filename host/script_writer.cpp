@@ -1,0 +1,94 @@
+#include "host/script_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/machine.h"
+
+namespace host {
+namespace {
+
+std::string number(double value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc{} ? std::string(text, end) : std::string("0");
+}
+
+std::string when(const script_event& e) {
+    return e.read > 0 ? "@" + std::to_string(e.read) : std::to_string(e.frame);
+}
+
+}  // namespace
+
+std::string escaped_text(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        bool at_an_end = i == 0 || i + 1 == text.size();
+        switch (c) {
+            case '\r':
+                out += "\\n";
+                break;
+            case 0x1b:
+                out += "\\e";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '#':
+                out += "\\#";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case ' ':
+                out += at_an_end ? "\\s" : " ";
+                break;
+            default:
+                if (c < 0x20 || c >= 0x7f) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+                    out += hex;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out;
+}
+
+double written_stick_position(double position) {
+    int step = pc::joystick_step(position);
+    double middle = pc::joystick_step_middle(step);
+    double rounded = std::round(middle * 10000.0) / 10000.0;
+    return pc::joystick_step(rounded) == step ? rounded : middle;
+}
+
+std::string script_line(const script_event& e) {
+    std::string line = when(e) + " ";
+    switch (e.kind) {
+        case event_kind::key_down:
+            return line + "down " + key_label(e.key);
+        case event_kind::key_up:
+            return line + "up " + key_label(e.key);
+        case event_kind::type:
+            return line + "type " + escaped_text(e.text);
+        case event_kind::screenshot:
+            return line + "screenshot " + e.text;
+        case event_kind::joy:
+            return line + "joy " + std::to_string(e.stick) + " " + number(e.x) + " " + number(e.y);
+        case event_kind::button_down:
+        case event_kind::button_up:
+            return line + "button " + std::to_string(e.stick) + " " + std::to_string(e.button) +
+                   (e.kind == event_kind::button_down ? " down" : " up");
+        case event_kind::mouse_move:
+            return line + "mouse " + std::to_string(e.mouse_x) + " " + std::to_string(e.mouse_y);
+        case event_kind::mouse_button:
+            return line + "mouse-button " + std::to_string(e.mouse_button) +
+                   (e.pressed ? " down" : " up");
+    }
+    return line;
+}
+
+}  // namespace host
