@@ -11,6 +11,7 @@
 
 namespace host {
 
+// One recorded script, open from open to close.
 class input_recording {
   public:
     input_recording() = default;
@@ -21,7 +22,9 @@ class input_recording {
     // Creates (or empties) the file and writes `head` as its first, comment
     // line. False, with the reason in `error`, when it cannot.
     bool open(const std::string& path, const std::string& head, std::string& error);
+    // The event's line.
     void add(const script_event& e);
+    // A comment line, "# " and `text`.
     void add_comment(const std::string& text);
     // Writes what waits when `now_ns` is flush_interval_ns or more after the
     // last write.
@@ -30,6 +33,7 @@ class input_recording {
     // anything could not be written.
     bool close(std::string& error);
 
+    // How long lines may wait before they are written.
     static constexpr uint64_t flush_interval_ns = 500'000'000;
 
   private:

@@ -47,9 +47,9 @@ struct session_config {
     // Told once the first frame is shown (or when the program ends without
     // one): by then the program has said which of its files it missed.
     std::string first_frame_note;
-    // The script of the input to write (an absolute path, or empty) and its
-    // first, comment line.
+    // The script of the input to write: an absolute path, or empty.
     std::string record_input;
+    // Its first line, a comment naming the program, its options and version.
     std::string record_input_head;
 };
 

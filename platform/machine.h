@@ -77,8 +77,9 @@ void joystick_button(int stick, int button, bool pressed);
 // Whether the stick is plugged in.
 bool joystick_connected(int stick);
 // The game port tells apart 1101 steps of each axis: the step (0 at -1.0,
-// 1100 at 1.0) a position reads as, and the position in the middle of one.
+// 1100 at 1.0) a position reads as.
 int joystick_step(double position);
+// The position in the middle of a step.
 double joystick_step_middle(int step);
 
 constexpr int picture_max_width = 720;   // text mode's 80 columns of 9 pixels
