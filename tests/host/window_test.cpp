@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,11 +123,13 @@ class window : public ::testing::Test {
 
     // Starts `program` in a window and returns its window once it is shown.
     std::string open(const std::string& program, const std::string& title,
-                     std::vector<std::string> options = {}) {
+                     std::vector<std::string> options = {},
+                     std::vector<std::string> environment = {}) {
         options.insert(options.begin(), program);
         // Under the sanitizers: the display libraries SDL loads (D-Bus, Mesa)
         // keep memory to the end of the process, which is theirs to keep.
-        running = test::start(options, dir, "", {x.environment(), "ASAN_OPTIONS=detect_leaks=0"});
+        environment.insert(environment.end(), {x.environment(), "ASAN_OPTIONS=detect_leaks=0"});
+        running = test::start(options, dir, "", environment);
         auto found = x.xdotool({"search", "--sync", "--name", "^" + title + "$"});
         std::string id = found.out.substr(0, found.out.find('\n'));
         if (!id.empty()) {
@@ -493,6 +496,106 @@ TEST_F(window, the_scale_suits_the_desktop_and_one_past_it_is_taken_down) {
             "scale 3";
         EXPECT_EQ(r.err.find(notice) != std::string::npos, c.notice) << r.err;
     }
+}
+
+// The line "Total frames:  N" of a program's statistics.
+std::string total_frames(const std::string& out) {
+    std::size_t at = out.find("Total frames:");
+    return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
+}
+
+// Replays the input recorded in `dir` headless in a fresh directory: the
+// same screenshots as the ones taken by hand, and the same frames shown.
+void expect_same_replay(const std::string& program, const std::string& dir,
+                        const test::run_result& live, const std::vector<std::string>& shots) {
+    std::string replay = test::make_temp_dir();
+    auto again = test::run({program, "--headless", "--dir", std::string(SOURCE_DIR) + "/data",
+                            "--script", dir + "/input.txt"},
+                           replay);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(total_frames(live.out), "") << live.out;
+    EXPECT_EQ(total_frames(again.out), total_frames(live.out));
+    for (const std::string& shot : shots) {
+        SCOPED_TRACE(shot);
+        std::string picture = test::read_text(dir + "/" + shot);
+        EXPECT_FALSE(picture.empty());
+        EXPECT_EQ(test::read_text(replay + "/" + shot), picture);
+    }
+    std::system(("rm -rf '" + replay + "'").c_str());
+}
+
+TEST_F(window, a_recorded_orbit_replays_headless_to_the_same_pictures) {
+    std::string id =
+        open(ORBIT_PATH, "orbit",
+             {"--dir", std::string(SOURCE_DIR) + "/data", "--record-input", "input.txt"});
+    ASSERT_FALSE(id.empty());
+    auto hold = [&](const char* key, int ms) {
+        x.xdotool({"keydown", key});
+        usleep(ms * 1000);
+        x.xdotool({"keyup", key});
+    };
+    hold("Right", 400);
+    x.xdotool({"key", "ctrl+F5"});
+    hold("Up", 250);
+    x.xdotool({"key", "Left"});  // a tap quicker than a frame
+    usleep(100'000);
+    x.xdotool({"key", "ctrl+F5"});
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string recorded = test::read_text(dir + "/input.txt");
+    EXPECT_EQ(recorded.rfind("# orbit (vga3d ", 0), 0u) << recorded;
+    for (const char* line : {" down right\n", " up right\n", " screenshot orbit-001.png\n",
+                             " screenshot orbit-002.png\n", " down esc\n"}) {
+        EXPECT_NE(recorded.find(line), std::string::npos) << line << " in\n" << recorded;
+    }
+    expect_same_replay(ORBIT_PATH, dir, r, {"orbit-001.png", "orbit-002.png"});
+}
+
+TEST_F(window, a_flight_calibrated_with_a_stick_replays_headless_to_the_same_pictures) {
+    std::string fifo = dir + "/stick";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string id =
+        open(STICK_FLIGHT_PATH, "flight",
+             {"--dir", std::string(SOURCE_DIR) + "/data", "--record-input", "input.txt"},
+             {"VGA3D_TEST_STICK=" + fifo});
+    ASSERT_FALSE(id.empty());
+    std::FILE* stick = std::fopen(fifo.c_str(), "w");
+    ASSERT_NE(stick, nullptr);
+    auto move = [&](int x_axis, int y_axis, int a, int b, int ms) {
+        std::fprintf(stick, "%d %d %d %d\n", x_axis, y_axis, a, b);
+        std::fflush(stick);
+        usleep(ms * 1000);
+    };
+    // The answer, then each corner with its button, let go before the
+    // program looks for the next one.
+    move(-32768, -32768, 0, 0, 100);
+    x.xdotool({"type", "y"});
+    move(-32768, -32768, 0, 0, 300);
+    move(-32768, -32768, 1, 0, 50);
+    move(-32768, -32768, 0, 0, 400);
+    move(32767, 32767, 0, 0, 300);
+    move(32767, 32767, 0, 1, 50);
+    move(32767, 32767, 0, 0, 100);
+    move(0, 0, 0, 0, 100);
+    x.xdotool({"key", "x"});  // any key to go on
+    usleep(300'000);
+    move(-32768, 0, 0, 0, 400);
+    move(0, 16000, 0, 0, 300);
+    move(0, 0, 0, 0, 100);
+    x.xdotool({"key", "ctrl+F5"});
+    std::fclose(stick);
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Calibration Complete"), std::string::npos) << r.out;
+    std::string recorded = test::read_text(dir + "/input.txt");
+    EXPECT_EQ(recorded.rfind("# flight (vga3d ", 0), 0u) << recorded;
+    for (const char* line : {"\n@1 joy 1 ", " down y\n", " button 1 1 down\n", " button 1 2 down\n",
+                             " screenshot flight-001.png\n"}) {
+        EXPECT_NE(recorded.find(line), std::string::npos) << line << " in\n" << recorded;
+    }
+    expect_same_replay(FLIGHT_PATH, dir, r, {"flight-001.png"});
 }
 
 TEST(window_unavailable, without_a_display_the_host_says_so_and_suggests_headless) {
