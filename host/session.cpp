@@ -258,6 +258,14 @@ void session::press_mouse_button(int button, bool down) {
 
 void session::give(script_event e) {
     if (recording_) {
+        // The mouse's way between two moments is one move: the driver counts
+        // the same mickeys for it.
+        bool moves = e.kind == event_kind::mouse_move && !held_.empty() &&
+                     held_.back().kind == event_kind::mouse_move;
+        if (moves) {
+            held_.back() = std::move(e);
+            return;
+        }
         held_.push_back(std::move(e));
     } else {
         apply(std::move(e));

@@ -150,6 +150,8 @@ host& front_end() {
 void count_input_read() {
     if (state.frames == 0) {
         state.front->input_read(++state.input_reads);
+        // Keys given there are in before the read looks.
+        service_point();
     }
 }
 

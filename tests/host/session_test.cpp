@@ -124,6 +124,7 @@ TEST_F(session_test, keys_nobody_takes_fill_the_bios_buffer_and_it_is_said_once)
 // The window host's side of a session: keys from the user's keyboard.
 class keyboard_session : public host::session {
   public:
+    using session::give;
     using session::keyboard_key;
     using session::session;
 };
@@ -180,6 +181,54 @@ TEST_F(session_test, a_tap_quicker_than_a_frame_is_held_until_a_frame_is_shown) 
     show_frame();
     EXPECT_EQ(routine_bytes.back(), 0x9e);
     keyboard->finish();
+}
+
+TEST_F(session_test, recorded_input_waits_for_the_next_read_or_frame_and_says_which) {
+    char path[] = "/tmp/recorded-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    host::session_config config;
+    config.program_name = "test";
+    config.record_input = path;
+    config.record_input_head = "test (vga3d)";
+    auto keyboard = std::make_unique<keyboard_session>(std::move(config));
+    std::string error;
+    ASSERT_TRUE(keyboard->start(error)) << error;
+    pc::power_on(keyboard.get());
+    host::pc_key a = *host::key_by_name("a");
+    host::script_event mouse{0, host::event_kind::mouse_move, {}, {}};
+    mouse.mouse_x = 10;
+    mouse.mouse_y = 20;
+    // Before the first frame: nothing goes in until the program reads its
+    // input, the status of the BIOS keyboard here (the first read).
+    keyboard->keyboard_key(a, true);
+    keyboard->give(mouse);
+    mouse.mouse_x = 30;
+    keyboard->give(mouse);  // the way there is one move
+    EXPECT_FALSE(bios_buffer_has_key());
+    cpu_regs regs;
+    regs.ax = 0x0100;
+    int86(0x16, &regs, &regs);
+    EXPECT_EQ(regs.flags & flag_zero, 0) << "no key waiting at the read";
+    // After it, the frames: the release goes in with the frame shown.
+    keyboard->keyboard_key(a, false);
+    show_frame();
+    EXPECT_TRUE(keyboard->finish());
+    std::string text;
+    char buffer[256];
+    int in = open(path, O_RDONLY);
+    for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(in);
+    unlink(path);
+    EXPECT_EQ(text,
+              "# test (vga3d)\n"
+              "@1 down a\n"
+              "@1 mouse 30 20\n"
+              "1 up a\n"
+              "# ended after 1 frames shown\n");
 }
 
 }  // namespace
