@@ -159,6 +159,23 @@ bool step_on(script_event& e) {
 
 constexpr std::string_view tap_at_the_end = "tap needs a frame before the last one";
 
+// "down", "up" or "tap" (down, then up one step later) as `at`.
+std::string press(std::string_view how, script_event at, event_kind down, event_kind up,
+                  std::vector<script_event>& out) {
+    if (how != "up") {
+        at.kind = down;
+        out.push_back(at);
+    }
+    if (how != "down") {
+        if (how == "tap" && !step_on(at)) {
+            return std::string(tap_at_the_end);
+        }
+        at.kind = up;
+        out.push_back(at);
+    }
+    return {};
+}
+
 // Each parser reads the words after the action into events keyed as `at`;
 // an empty string on success, else what was expected.
 using action_parser = std::string (*)(std::string_view action, script_event at,
@@ -178,18 +195,7 @@ std::string parse_key(std::string_view action, script_event at, std::string_view
         return "unknown key " + quoted(argument) + "; expected " + std::string(key_name_examples);
     }
     at.key = *key;
-    if (action != "up") {
-        at.kind = event_kind::key_down;
-        out.push_back(at);
-    }
-    if (action != "down") {
-        if (action == "tap" && !step_on(at)) {
-            return std::string(tap_at_the_end);
-        }
-        at.kind = event_kind::key_up;
-        out.push_back(at);
-    }
-    return {};
+    return press(action, at, event_kind::key_down, event_kind::key_up, out);
 }
 
 std::string parse_type(std::string_view, script_event at, std::string_view rest,
@@ -253,18 +259,7 @@ std::string parse_button(std::string_view, script_event at, std::string_view res
         !trim(rest).empty()) {
         return std::string(expected);
     }
-    if (action != "up") {
-        at.kind = event_kind::button_down;
-        out.push_back(at);
-    }
-    if (action != "down") {
-        if (action == "tap" && !step_on(at)) {
-            return std::string(tap_at_the_end);
-        }
-        at.kind = event_kind::button_up;
-        out.push_back(at);
-    }
-    return {};
+    return press(action, at, event_kind::button_down, event_kind::button_up, out);
 }
 
 // "mouse X Y" and "mouse-button N down|up", the words after the action.

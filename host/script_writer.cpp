@@ -1,18 +1,24 @@
 #include "host/script_writer.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/machine.h"
 
 namespace host {
 namespace {
 
+// The fewest digits that read back as `value`.
 std::string number(double value) {
     char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc{} ? std::string(text, end) : std::string("0");
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
 }
 
 std::string when(const script_event& e) {
