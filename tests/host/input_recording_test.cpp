@@ -79,8 +79,11 @@ class input_recording : public ::testing::Test {
 
 TEST_F(input_recording, a_calibrated_flight_replays_to_the_same_pictures) {
     test::write_text(live + "/keys.txt", calibrating_flight);
-    auto first = run(FLIGHT_PATH, live, "keys.txt", {"--record-input", "input.txt"});
+    // With a GIF recorded at the same time.
+    auto first =
+        run(FLIGHT_PATH, live, "keys.txt", {"--record-input", "input.txt", "--record", "run.gif"});
     ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.err.find("frames to " + live + "/run.gif"), std::string::npos) << first.err;
     EXPECT_NE(first.out.find("Calibration Complete"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("Total frames:  71\n"), std::string::npos) << first.out;
     std::string recorded = test::read_text(live + "/input.txt");
