@@ -21,8 +21,15 @@ std::string number(double value) {
     return text;
 }
 
+// The '@' goes in as a character: "@" + a string trips GCC 12's false
+// -Wrestrict at -O3.
 std::string when(const script_event& e) {
-    return e.read > 0 ? "@" + std::to_string(e.read) : std::to_string(e.frame);
+    if (e.read == 0) {
+        return std::to_string(e.frame);
+    }
+    std::string text = std::to_string(e.read);
+    text.insert(text.begin(), '@');
+    return text;
 }
 
 }  // namespace

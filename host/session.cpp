@@ -429,9 +429,12 @@ void session::record_sticks(const sticks_state& now, const script_event& at) {
         int stick = static_cast<int>(i) + 1;
         if (!s.connected) {
             if (was.connected) {
-                recording_->add_comment("stick " + std::to_string(stick) + " unplugged at " +
-                                        (at.read > 0 ? "@" + std::to_string(at.read)
-                                                     : "frame " + std::to_string(at.frame)));
+                // Built piece by piece: "@" + a string trips GCC 12's false
+                // -Wrestrict at -O3.
+                std::string comment = "stick " + std::to_string(stick) + " unplugged at ";
+                comment += at.read > 0 ? "@" : "frame ";
+                comment += std::to_string(at.read > 0 ? at.read : at.frame);
+                recording_->add_comment(comment);
             }
             was = s;
             continue;
@@ -543,7 +546,7 @@ bool session::input_ended() {
     script_event e = pc::frames_shown() == 0 && last_read_ > 0 ? at_read(last_read_)
                                                                : at_frame(pc::frames_shown());
     e.kind = event_kind::type;
-    e.text = "\r";
+    e.text.assign(1, '\r');  // not = "\r", which trips GCC 12's false -Wrestrict
     typed_ += e.text;
     record(e);
     return false;
