@@ -37,6 +37,12 @@ const std::string calibrating_flight =
     "60  screenshot keys.png\n"
     "70  tap esc\n";
 
+// The output up to the frame rate, which follows the machine's clock at
+// max speed (a sanitized build's replay runs at a rate of its own).
+std::string without_rate(const std::string& out) {
+    return out.substr(0, out.rfind("Frames/second: "));
+}
+
 class input_recording : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -64,7 +70,7 @@ class input_recording : public ::testing::Test {
                             const std::vector<std::string>& screenshots) {
         auto again = run(program, replay, live + "/input.txt");
         EXPECT_EQ(again.status, 0) << again.err;
-        EXPECT_EQ(again.out, first.out);
+        EXPECT_EQ(without_rate(again.out), without_rate(first.out));
         for (const std::string& file : screenshots) {
             SCOPED_TRACE(file);
             std::string a = test::read_text(live + "/" + file);
