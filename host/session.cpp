@@ -148,7 +148,7 @@ bool session::finish() {
 }
 
 uint64_t session::now_ns() {
-    return pc::host::now_ns() - paused_ns_;
+    return clock_ns() - paused_ns_;
 }
 
 void session::start_sticks() {

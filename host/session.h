@@ -83,6 +83,8 @@ class session : public pc::host {
     virtual void pump_window() {}
     // Whether a window is open (false headless).
     virtual bool window_open() const { return false; }
+    // The host's own steady clock, the time spent paused in it.
+    virtual uint64_t clock_ns() { return pc::host::now_ns(); }
 
     // Ending the program as Esc does: Esc held down until it ends.
     void begin_quit();

@@ -763,7 +763,7 @@ void window_host::pump_window() {
 }
 
 void window_host::stay_paused() {
-    uint64_t start = pc::host::now_ns();
+    uint64_t start = clock_ns();
     std::unique_lock<std::mutex> hold(box_.lock);
     while (box_.paused && !box_.close_requested) {
         box_.changed.wait_for(hold, std::chrono::milliseconds(100));
@@ -775,7 +775,7 @@ void window_host::stay_paused() {
         }
     }
     hold.unlock();
-    add_paused_ns(pc::host::now_ns() - start);
+    add_paused_ns(clock_ns() - start);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The session between the host and the machine: when scripted keys and
-// typed text reach the program.
+// typed text reach the program, how soon a quit ends it, and a pause.
 
 #include "host/session.h"
 
@@ -7,9 +7,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <functional>
+#include <utility>
+
+#include "host/signals.h"
 #include "platform/interrupts.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
+#include "platform/trace.h"
 #include "tests/support/set_vector.h"
 
 namespace {
@@ -229,6 +235,185 @@ TEST_F(session_test, recorded_input_waits_for_the_next_read_or_frame_and_says_wh
               "@1 mouse 30 20\n"
               "1 up a\n"
               "# ended after 1 frames shown\n");
+}
+
+// A session on a clock that moves only when the program's work or the
+// machine's pacing moves it. `happen` runs once as the clock passes
+// `happen_at`, as a signal or a window event comes whenever it comes; what
+// it leaves in `window_events` the session finds at its next poll.
+class timed_session : public host::session {
+  public:
+    using session::add_paused_ns;
+    using session::begin_quit;
+    using session::keyboard_key;
+    using session::session;
+
+    void sleep_until_ns(uint64_t deadline_ns) override {
+        uint64_t now = now_ns();
+        if (deadline_ns > now) {
+            clock += deadline_ns - now;
+        }
+    }
+
+    uint64_t clock = 1'000'000'000;
+    uint64_t happen_at = UINT64_MAX;
+    std::function<void()> happen;
+    std::vector<std::function<void()>> window_events;
+
+  protected:
+    uint64_t clock_ns() override {
+        if (happen && clock >= happen_at) {
+            std::exchange(happen, nullptr)();
+        }
+        return clock;
+    }
+    void pump_window() override {
+        for (auto& event : std::exchange(window_events, {})) {
+            event();
+        }
+    }
+};
+
+constexpr uint64_t ms = 1'000'000;
+constexpr far_ptr tick_counter{0x0040, 0x006c};
+
+bool esc_seen = false;
+
+void esc_routine() {
+    if (inp(0x60) == 0x01) {
+        esc_seen = true;
+    }
+    outp(0x20, 0x20);
+}
+
+// A program of the usual shape at the period speed: a control step that
+// ends it on Esc, some work, a frame shown.
+class timed_run_test : public session_test {
+  protected:
+    timed_session& begin_timed() {
+        if (front) {
+            front->finish();
+        }
+        host::session_config config;
+        config.program_name = "test";
+        auto timed = std::make_unique<timed_session>(std::move(config));
+        timed_session& s = *timed;
+        front = std::move(timed);
+        std::string error;
+        EXPECT_TRUE(s.start(error)) << error;
+        pc::power_on(&s);
+        pc::set_speed(pc::speed::period);
+        cpu_regs regs;
+        regs.ax = 0x0013;
+        int86(0x10, &regs, &regs);
+        pc::set_bios_ticks(1000);
+        esc_seen = false;
+        test::set_vector_through_dos(9, esc_routine);
+        return s;
+    }
+
+    // Runs frames until Esc is seen or `frames` are shown; the BIOS tick
+    // count and the session's time at each control step.
+    struct step {
+        uint32_t ticks;
+        uint64_t ns;
+        bool operator==(const step&) const = default;
+        friend void PrintTo(const step& s, std::ostream* out) {
+            *out << s.ticks << " ticks at " << s.ns << " ns";
+        }
+    };
+    std::vector<step> run(timed_session& s, int frames) {
+        std::vector<step> steps;
+        uint64_t start = s.now_ns();
+        for (int frame = 0; frame < frames && !esc_seen; ++frame) {
+            steps.push_back(step{peek_dword(tick_counter), s.now_ns() - start});
+            s.clock += 3 * ms;  // the work: host time without a service point
+            show_frame();
+        }
+        return steps;
+    }
+};
+
+// Quit signals go to the session's handler for the test, and back to
+// their defaults after it, nothing left asked.
+struct quit_signals_caught {
+    quit_signals_caught() { host::install_quit_signals(false); }
+    ~quit_signals_caught() {
+        host::install_quit_signals(false);
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+};
+
+struct quit_way {
+    const char* name;
+    void (*ask)(timed_session&);
+};
+
+const quit_way quit_ways[] = {
+    {"SIGTERM", [](timed_session&) { std::raise(SIGTERM); }},
+    {"the window closed",
+     [](timed_session& s) { s.window_events.push_back([&s] { s.begin_quit(); }); }},
+    {"Esc pressed",
+     [](timed_session& s) {
+         s.window_events.push_back([&s] { s.keyboard_key(*host::key_by_name("esc"), true); });
+     }},
+};
+
+TEST_F(timed_run_test, esc_a_close_or_sigterm_end_a_period_speed_run_within_2_frames) {
+    for (const quit_way& way : quit_ways) {
+        // In the work, as the frame's writes begin, in its pacing, frames on.
+        for (uint64_t offset :
+             {uint64_t{0}, ms + ms / 2, 3 * ms + ms / 5, 9 * ms, 16 * ms, 100 * ms + ms / 3}) {
+            SCOPED_TRACE(std::string(way.name) + " at +" + std::to_string(offset) + " ns");
+            quit_signals_caught caught;
+            timed_session& s = begin_timed();
+            bool asked = false;
+            uint32_t frames_then = 0;
+            s.happen_at = s.clock + offset;
+            s.happen = [&] {
+                asked = true;
+                frames_then = pc::frames_shown();
+                way.ask(s);
+            };
+            run(s, 200);
+            ASSERT_TRUE(asked);
+            EXPECT_TRUE(esc_seen);
+            EXPECT_LE(pc::frames_shown() - frames_then, 2u);
+        }
+    }
+}
+
+TEST_F(timed_run_test, a_pause_stops_the_clock_and_the_run_goes_on_exactly_as_without_it) {
+    constexpr int frames = 60;
+    timed_session& plain = begin_timed();
+    std::vector<step> unpaused = run(plain, frames);
+    ASSERT_EQ(unpaused.size(), static_cast<std::size_t>(frames));
+    ASSERT_GT(unpaused.back().ticks, unpaused.front().ticks + 10);
+
+    // Alt+Pause in the sixth frame's pacing: five seconds of host time pass
+    // at the next poll, as while the window host holds the program there.
+    constexpr uint64_t paused_for = 5'000'000'000;
+    timed_session& s = begin_timed();
+    uint64_t clock_start = s.clock;
+    uint32_t frames_at_press = 0;
+    uint32_t frames_at_pause = 0;
+    s.happen_at = s.clock + 5 * unpaused[1].ns + 10 * ms;
+    s.happen = [&] {
+        frames_at_press = pc::frames_shown();
+        s.window_events.push_back([&] {
+            frames_at_pause = pc::frames_shown();
+            s.clock += paused_for;
+            s.add_paused_ns(paused_for);
+        });
+    };
+    std::vector<step> paused = run(s, frames);
+    EXPECT_EQ(frames_at_press, 5u);
+    EXPECT_EQ(frames_at_pause, frames_at_press);
+    EXPECT_GE(s.clock - clock_start, paused_for);
+    // Every control step reads the same tick count at the same emulated
+    // time: nothing ran on while paused and nothing catches up after.
+    EXPECT_EQ(paused, unpaused);
 }
 
 }  // namespace
