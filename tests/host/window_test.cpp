@@ -468,6 +468,61 @@ TEST_F(window, flights_question_stands_in_the_window_while_it_waits) {
         << r.out;
 }
 
+TEST_F(window, alt_pause_holds_the_picture_until_pressed_again) {
+    // The probe changes a pixel of its picture at every frame.
+    std::string id = open(PROBE_PATH, "probe", {"--scale", "2"});
+    ASSERT_FALSE(id.empty());
+    std::string shell = "\n" + x.xdotool({"getwindowgeometry", "--shell", id}).out;
+    int left = geometry_field(shell, "X"), top = geometry_field(shell, "Y");
+    int width = geometry_field(shell, "WIDTH"), height = geometry_field(shell, "HEIGHT");
+    ASSERT_GT(width, 0) << shell;
+    ASSERT_GT(height, 0) << shell;
+    std::string file = dir + "/screen.png";
+    auto grab = [&] {
+        test::run({"/usr/bin/import", "-window", "root", "-depth", "8", "PNG24:" + file}, ".", "",
+                  {x.environment()});
+        test::png_file screen = test::read_png(file);
+        std::vector<uint8_t> shown;
+        if (!screen.ok || screen.colour_type != PNG_COLOR_TYPE_RGB || screen.bit_depth != 8 ||
+            left + width > static_cast<int>(screen.width) ||
+            top + height > static_cast<int>(screen.height)) {
+            return shown;
+        }
+        for (int y = top; y < top + height; ++y) {
+            auto row =
+                screen.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * screen.width + left) * 3;
+            shown.insert(shown.end(), row, row + static_cast<std::ptrdiff_t>(width) * 3);
+        }
+        return shown;
+    };
+    // Waits a while for the picture to move on from `last`.
+    auto moves_on = [&](const std::vector<uint8_t>& last) {
+        for (int tries = 0; tries < 20; ++tries) {
+            usleep(100'000);
+            if (grab() != last) {
+                return true;
+            }
+        }
+        return false;
+    };
+    usleep(300'000);
+    std::vector<uint8_t> running_picture = grab();
+    ASSERT_FALSE(running_picture.empty());
+    ASSERT_TRUE(moves_on(running_picture));
+    x.xdotool({"key", "alt+Pause"});
+    usleep(300'000);  // the bar drawn over the picture
+    std::vector<uint8_t> paused = grab();
+    usleep(700'000);
+    EXPECT_EQ(grab(), paused) << "the picture moved while paused";
+    x.xdotool({"key", "alt+Pause"});
+    EXPECT_TRUE(moves_on(paused)) << "the picture stands after the pause";
+    x.xdotool({"key", "Escape"});
+    auto r = test::finish(running);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("gave up"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("key 01\n"), std::string::npos) << r.out;
+}
+
 TEST_F(window, the_scale_suits_the_desktop_and_one_past_it_is_taken_down) {
     if (x.given()) {
         GTEST_SKIP() << "the sizes below are those of the tests' own 1024 x 768 server";
