@@ -431,6 +431,17 @@ int geometry_field(const std::string& shell, const std::string& name) {
     return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 2);
 }
 
+// Where the window is on the screen.
+struct placement {
+    int left, top, width, height;
+};
+
+placement place_of(const x_server& x, const std::string& id) {
+    std::string shell = "\n" + x.xdotool({"getwindowgeometry", "--shell", id}).out;
+    return {geometry_field(shell, "X"), geometry_field(shell, "Y"), geometry_field(shell, "WIDTH"),
+            geometry_field(shell, "HEIGHT")};
+}
+
 TEST_F(window, flights_question_stands_in_the_window_while_it_waits) {
     test::png_file golden =
         test::read_png(std::string(SOURCE_DIR) + "/tests/goldens/flight_question.png");
@@ -438,11 +449,9 @@ TEST_F(window, flights_question_stands_in_the_window_while_it_waits) {
     ASSERT_EQ(golden.width, 720u);
     std::string id = open(FLIGHT_PATH, "flight", {"--dir", std::string(SOURCE_DIR) + "/data"});
     ASSERT_FALSE(id.empty());
-    std::string shell = "\n" + x.xdotool({"getwindowgeometry", "--shell", id}).out;
-    int left = geometry_field(shell, "X"), top = geometry_field(shell, "Y");
-    int width = geometry_field(shell, "WIDTH"), height = geometry_field(shell, "HEIGHT");
-    ASSERT_GT(width, 0) << shell;
-    ASSERT_GT(height, 0) << shell;
+    placement at = place_of(x, id);
+    ASSERT_GT(at.width, 0);
+    ASSERT_GT(at.height, 0);
     // The window draws at the monitor's rate: the question is there within
     // a few refreshes; the screen is looked at until then.
     likeness best;
@@ -453,7 +462,7 @@ TEST_F(window, flights_question_stands_in_the_window_while_it_waits) {
                   {x.environment()});
         test::png_file screen = test::read_png(grab);
         if (screen.ok && screen.colour_type == PNG_COLOR_TYPE_RGB && screen.bit_depth == 8) {
-            best = compare_shown(screen, golden, left, top, width, height);
+            best = compare_shown(screen, golden, at.left, at.top, at.width, at.height);
         }
     }
     EXPECT_GE(best.lit, 0.9) << "the question's pixels are not in the window";
@@ -472,11 +481,9 @@ TEST_F(window, alt_pause_holds_the_picture_until_pressed_again) {
     // The probe changes a pixel of its picture at every frame.
     std::string id = open(PROBE_PATH, "probe", {"--scale", "2"});
     ASSERT_FALSE(id.empty());
-    std::string shell = "\n" + x.xdotool({"getwindowgeometry", "--shell", id}).out;
-    int left = geometry_field(shell, "X"), top = geometry_field(shell, "Y");
-    int width = geometry_field(shell, "WIDTH"), height = geometry_field(shell, "HEIGHT");
-    ASSERT_GT(width, 0) << shell;
-    ASSERT_GT(height, 0) << shell;
+    placement at = place_of(x, id);
+    ASSERT_GT(at.width, 0);
+    ASSERT_GT(at.height, 0);
     std::string file = dir + "/screen.png";
     auto grab = [&] {
         test::run({"/usr/bin/import", "-window", "root", "-depth", "8", "PNG24:" + file}, ".", "",
@@ -484,14 +491,14 @@ TEST_F(window, alt_pause_holds_the_picture_until_pressed_again) {
         test::png_file screen = test::read_png(file);
         std::vector<uint8_t> shown;
         if (!screen.ok || screen.colour_type != PNG_COLOR_TYPE_RGB || screen.bit_depth != 8 ||
-            left + width > static_cast<int>(screen.width) ||
-            top + height > static_cast<int>(screen.height)) {
+            at.left + at.width > static_cast<int>(screen.width) ||
+            at.top + at.height > static_cast<int>(screen.height)) {
             return shown;
         }
-        for (int y = top; y < top + height; ++y) {
-            auto row =
-                screen.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * screen.width + left) * 3;
-            shown.insert(shown.end(), row, row + static_cast<std::ptrdiff_t>(width) * 3);
+        for (int y = at.top; y < at.top + at.height; ++y) {
+            auto row = screen.pixels.begin() +
+                       (static_cast<std::ptrdiff_t>(y) * screen.width + at.left) * 3;
+            shown.insert(shown.end(), row, row + static_cast<std::ptrdiff_t>(at.width) * 3);
         }
         return shown;
     };
