@@ -37,6 +37,11 @@ constexpr int max_interrupts_at_once = 256;
 // A 64000-byte frame in 1/70 s.
 constexpr double bus_ns_per_byte = 1e9 / (70.0 * 64000.0);
 constexpr double bus_settle_ns = 2'000'000;
+// A sleep that wakes late, or the host's own work between two writes, costs
+// the bus no time: its schedule stands and the next writes catch up on up to
+// a frame's time. Time lost beyond that (a stall, a bus left idle) is gone,
+// so that no burst of frames follows.
+constexpr uint64_t bus_catch_up_ns = static_cast<uint64_t>(64000 * bus_ns_per_byte);
 // A spin reads its value again within microseconds; this many reads in a
 // row, a few microseconds in all, are one before the machine sleeps.
 constexpr uint64_t spin_gap_ns = 50'000;
@@ -123,8 +128,19 @@ void service() {
 
 }  // namespace detail
 
+// The bus does nothing while the program waits: a frame copied after a wait
+// for the retrace takes its full time. What the bus was behind before the
+// wait it may still catch up on.
 void idle_until_ns(uint64_t deadline_ns) {
+    if (state.pace != speed::period) {
+        pass_time_until(deadline_ns, true);
+        return;
+    }
+    uint64_t start = state.front->now_ns();
+    uint64_t behind =
+        start > state.bus_free_ns ? std::min(start - state.bus_free_ns, bus_catch_up_ns) : 0;
     pass_time_until(deadline_ns, true);
+    state.bus_free_ns = std::max(state.bus_free_ns, state.front->now_ns() - behind);
 }
 
 bool spinning(spin_watch& watch, uint32_t value, uint64_t now_ns) {
@@ -170,8 +186,8 @@ namespace {
 // Hold the program back until the bus has done the writes charged so far.
 void settle_bus() {
     uint64_t now = state.front->now_ns();
-    if (state.bus_free_ns < now) {
-        state.bus_free_ns = now;
+    if (state.bus_free_ns + bus_catch_up_ns < now) {
+        state.bus_free_ns = now - bus_catch_up_ns;
     }
     state.bus_free_ns += static_cast<uint64_t>(state.bus_debt_ns);
     state.bus_debt_ns = 0;
