@@ -38,9 +38,9 @@ constexpr int max_interrupts_at_once = 256;
 constexpr double bus_ns_per_byte = 1e9 / (70.0 * 64000.0);
 constexpr double bus_settle_ns = 2'000'000;
 // A sleep that wakes late, or the host's own work between two writes, costs
-// the bus no time: its schedule stands and the next writes catch up on up to
-// a frame's time. Time lost beyond that (a stall, a bus left idle) is gone,
-// so that no burst of frames follows.
+// the bus no time: its schedule stands and the next writes catch up, up to a
+// frame behind. A bus further behind (a stall, a bus left idle) starts again
+// from now, so that no burst of frames follows.
 constexpr uint64_t bus_catch_up_ns = static_cast<uint64_t>(64000 * bus_ns_per_byte);
 // A spin reads its value again within microseconds; this many reads in a
 // row, a few microseconds in all, are one before the machine sleeps.
@@ -187,7 +187,7 @@ namespace {
 void settle_bus() {
     uint64_t now = state.front->now_ns();
     if (state.bus_free_ns + bus_catch_up_ns < now) {
-        state.bus_free_ns = now - bus_catch_up_ns;
+        state.bus_free_ns = now;
     }
     state.bus_free_ns += static_cast<uint64_t>(state.bus_debt_ns);
     state.bus_debt_ns = 0;

@@ -398,7 +398,7 @@ TEST_F(timed_run_test, a_pause_stops_the_clock_and_the_run_goes_on_exactly_as_wi
     uint64_t clock_start = s.clock;
     uint32_t frames_at_press = 0;
     uint32_t frames_at_pause = 0;
-    s.happen_at = s.clock + 5 * unpaused[1].ns + 10 * ms;
+    s.happen_at = s.clock + (unpaused[5].ns + 3 * ms + unpaused[6].ns) / 2;
     s.happen = [&] {
         frames_at_press = pc::frames_shown();
         s.window_events.push_back([&] {
