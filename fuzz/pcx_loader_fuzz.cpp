@@ -17,12 +17,14 @@ constexpr uint32_t guard_bytes = 4096;
 constexpr uint8_t guard_value = 0xa5;
 
 bool start() {
-    pc::power_on();
-    set_video_mode(video_mode_320x200x256);
-    // The loader's messages would drown the fuzzer's own output.
+    // The loader's messages would drown the fuzzer's own output. Before
+    // power-on: the machine's console then takes over stdout and writes on
+    // to the stream found there.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) {
         std::abort();
     }
+    pc::power_on();
+    set_video_mode(video_mode_320x200x256);
     return true;
 }
 
