@@ -9,6 +9,10 @@
 set(vga3d_compile_options
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
   -ffp-contract=off -fno-fast-math)
+# GCC before 13 sees false overlaps in std::string's inline code at -O3.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND vga3d_compile_options -Wno-restrict)
+endif()
 if(VGA3D_WERROR)
   list(APPEND vga3d_compile_options -Werror)
 endif()

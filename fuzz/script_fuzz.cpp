@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz/safe_message.h"
-#include "host/script.h"
+#include "host/script/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -4,8 +4,8 @@
 #include <array>
 #include <charconv>
 
-#include "host/outside_text.h"
-#include "host/script.h"
+#include "host/script/script.h"
+#include "host/terminal/outside_text.h"
 
 namespace host {
 namespace {
@@ -146,12 +146,12 @@ struct reader {
         }
         if (name == "--record") {
             auto v = value(name, inline_value, "a GIF file to write");
-            o.record = v.value_or("");
+            o.gif_path = v.value_or("");
             return v.has_value();
         }
         if (name == "--record-input") {
             auto v = value(name, inline_value, "a script file to write");
-            o.record_input = v.value_or("");
+            o.input_recording_path = v.value_or("");
             return v.has_value();
         }
         if (name == "--screenshot") {

@@ -30,8 +30,8 @@ struct options {
     bool fullscreen = false;                      // --fullscreen
     bool aspect = true;                           // show 320 x 200 at 4:3 as a monitor did
     std::string dir;                              // empty: where the data files are
-    std::string record;                           // --record, or empty
-    std::string record_input;                     // --record-input, or empty
+    std::string gif_path;                         // --record, or empty
+    std::string input_recording_path;             // --record-input, or empty
 };
 
 // One option of the list that the parser accepts and that --help and the

@@ -10,14 +10,14 @@
 
 #include "host/data_folder.h"
 #include "host/headless/headless_host.h"
-#include "host/messages.h"
 #include "host/options.h"
-#include "host/outside_text.h"
 #include "host/program.h"
-#include "host/replaced_file.h"
-#include "host/script.h"
-#include "host/signals.h"
-#include "host/window.h"
+#include "host/record/replaced_file.h"
+#include "host/script/script.h"
+#include "host/terminal/messages.h"
+#include "host/terminal/outside_text.h"
+#include "host/terminal/signals.h"
+#include "host/window/window.h"
 
 namespace host {
 namespace {
@@ -55,11 +55,9 @@ bool can_write_into(const std::string& file, std::string& why) {
     if (!regular_target(file, why)) {
         return false;
     }
-    // The root is built from a character, not assigned "/": GCC 12 sees a
-    // false overlap (-Wrestrict) in assigning a literal to a string here.
     std::string dir = file.substr(0, file.find_last_of('/'));
     if (dir.empty()) {
-        dir.push_back('/');
+        dir = "/";
     }
     if (!is_directory(dir)) {
         why = "there is no directory " + dir;
@@ -203,16 +201,17 @@ int run_host(int argc, char** argv, const program_info& program) {
                                "cannot save the screenshot " + shown_path(e.text) + ": " + why);
         }
     }
-    config.record = absolute(o.record, here);
-    if (std::string why; !config.record.empty() && !can_write_into(config.record, why)) {
-        return usage_error(name, "cannot record to " + shown_path(config.record) + ": " + why);
+    config.gif_path = absolute(o.gif_path, here);
+    if (std::string why; !config.gif_path.empty() && !can_write_into(config.gif_path, why)) {
+        return usage_error(name, "cannot record to " + shown_path(config.gif_path) + ": " + why);
     }
-    config.record_input = absolute(o.record_input, here);
+    config.input_recording_path = absolute(o.input_recording_path, here);
     if (std::string why;
-        !config.record_input.empty() && !can_write_into(config.record_input, why)) {
-        return usage_error(name, "cannot record the input to " + config.record_input + ": " + why);
+        !config.input_recording_path.empty() && !can_write_into(config.input_recording_path, why)) {
+        return usage_error(
+            name, "cannot record the input to " + config.input_recording_path + ": " + why);
     }
-    config.record_input_head =
+    config.input_recording_head =
         std::string(name) + shown_options(o) + " (vga3d " + VGA3D_VERSION + ")";
 
     // A build without the window runs headless without being asked.

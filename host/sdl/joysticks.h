@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "host/sticks.h"
+#include "host/window/sticks.h"
 
 namespace host {
 

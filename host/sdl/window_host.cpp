@@ -24,14 +24,14 @@
 #include <utility>
 #include <vector>
 
-#include "host/messages.h"
-#include "host/pause_bar.h"
-#include "host/screenshot.h"
+#include "host/record/screenshot.h"
 #include "host/sdl/joysticks.h"
 #include "host/sdl/scancodes.h"
-#include "host/terminal.h"
-#include "host/window.h"
-#include "host/window_scale.h"
+#include "host/terminal/messages.h"
+#include "host/terminal/terminal.h"
+#include "host/window/pause_bar.h"
+#include "host/window/window.h"
+#include "host/window/window_scale.h"
 
 namespace host {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/key_names.h"
+#include "host/script/key_names.h"
 
 namespace host {
 

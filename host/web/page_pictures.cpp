@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "host/gif_recorder.h"
-#include "host/screenshot.h"
+#include "host/record/gif_recorder.h"
+#include "host/record/screenshot.h"
 #include "host/web/packed_palette.h"
 
 namespace host {

@@ -19,10 +19,10 @@
 #include <optional>
 #include <string>
 
-#include "host/sticks.h"
 #include "host/web/key_codes.h"
 #include "host/web/packed_palette.h"
-#include "host/window.h"
+#include "host/window/sticks.h"
+#include "host/window/window.h"
 
 namespace host {
 namespace {

@@ -32,7 +32,7 @@ TEST(flight_test, flies_with_the_calibrated_stick) {
     scripted_stick_host host;
     pc::power_on(&host);
     pc::joystick_connect(1, true);
-    host.typed = std::string("y");  // a literal assigned trips GCC 12's false -Wrestrict
+    host.typed = "y";
     host.steps = {{100, -1.0, -1.0, false},  {100, -1.0, -1.0, true}, {300, 0.0, 0.0, false},
                   {100, 1.0, 1.0, false},    {100, 1.0, 1.0, true},   {300, 0.0, 0.0, false},
                   {100000, 1.0, -1.0, false}};

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "demos/flight/flight.h"
-#include "host/screenshot.h"
+#include "host/record/screenshot.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/trace.h"

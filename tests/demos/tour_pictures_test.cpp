@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "demos/tour/tour.h"
-#include "host/script.h"
-#include "host/session.h"
+#include "host/script/script.h"
+#include "host/session/session.h"
 #include "platform/machine.h"
 #include "tests/host/run.h"
 #include "tests/support/golden_picture.h"

@@ -77,14 +77,8 @@ TEST_F(palette_file_test, save_writes_the_exact_text_form_and_load_reads_it_back
 TEST_F(palette_file_test, entries_past_the_end_of_the_file_repeat_the_last_one) {
     std::string text;
     for (int i = 0; i < 10; ++i) {
-        // Piece by piece: a chain of + over short literals trips GCC 12's
-        // false -Wrestrict.
-        text += std::to_string(i);
-        text += ' ';
-        text += std::to_string(2 * i);
-        text += ' ';
-        text += std::to_string(3 * i);
-        text += '\n';
+        text +=
+            std::to_string(i) + " " + std::to_string(2 * i) + " " + std::to_string(3 * i) + "\n";
     }
     palette pal = marked_record();
     ASSERT_EQ(load_palette_file(write_text(text).c_str(), &pal), 1);

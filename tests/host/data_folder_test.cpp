@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/window.h"
+#include "host/window/window.h"
 #include "tests/host/png_reader.h"
 #include "tests/host/run.h"
 

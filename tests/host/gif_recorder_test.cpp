@@ -1,4 +1,4 @@
-#include "host/gif_recorder.h"
+#include "host/record/gif_recorder.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/screenshot.h"
+#include "host/record/screenshot.h"
 #include "tests/host/run.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/script.h"
+#include "host/script/script.h"
 #include "tests/host/run.h"
 
 namespace {

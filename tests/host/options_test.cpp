@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/script.h"
+#include "host/script/script.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(options, every_option_is_read) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_FALSE(o.aspect);
     EXPECT_EQ(o.dir, "data");
-    EXPECT_EQ(o.record, "run.gif");
+    EXPECT_EQ(o.gif_path, "run.gif");
     EXPECT_EQ(o.frames, 20u);
 }
 
@@ -157,8 +157,7 @@ TEST(options, every_listed_option_is_read) {
         SCOPED_TRACE(std::string(e.name));
         std::string word(e.name);
         if (!e.argument.empty()) {
-            word += '=';
-            word += sample_value(e.argument);
+            word += "=" + sample_value(e.argument);
         }
         auto r = parse({word.c_str()});
         EXPECT_NE(r.outcome, host::parse_outcome::error) << r.error;

@@ -1,4 +1,4 @@
-#include "host/pause_bar.h"
+#include "host/window/pause_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/screenshot.h"
+#include "host/record/screenshot.h"
 #include "tests/host/png_reader.h"
 #include "tests/host/run.h"
 

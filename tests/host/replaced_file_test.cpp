@@ -1,7 +1,7 @@
 // Files the host writes for the user: replaced whole or not at all, and
 // never anything but the temporary file removed.
 
-#include "host/replaced_file.h"
+#include "host/record/replaced_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/gif_recorder.h"
-#include "host/screenshot.h"
+#include "host/record/gif_recorder.h"
+#include "host/record/screenshot.h"
 #include "tests/host/run.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/screenshot.h"
+#include "host/record/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,4 +1,4 @@
-#include "host/script_writer.h"
+#include "host/script/script_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/key_names.h"
-#include "host/script.h"
+#include "host/script/key_names.h"
+#include "host/script/script.h"
 #include "platform/machine.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The session between the host and the machine: when scripted keys and
 // typed text reach the program, how soon a quit ends it, and a pause.
 
-#include "host/session.h"
+#include "host/session/session.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <functional>
 #include <utility>
 
-#include "host/signals.h"
+#include "host/terminal/signals.h"
 #include "platform/interrupts.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
@@ -196,8 +196,8 @@ TEST_F(session_test, recorded_input_waits_for_the_next_read_or_frame_and_says_wh
     close(fd);
     host::session_config config;
     config.program_name = "test";
-    config.record_input = path;
-    config.record_input_head = "test (vga3d)";
+    config.input_recording_path = path;
+    config.input_recording_head = "test (vga3d)";
     auto keyboard = std::make_unique<keyboard_session>(std::move(config));
     std::string error;
     ASSERT_TRUE(keyboard->start(error)) << error;

@@ -1,4 +1,4 @@
-#include "host/replaced_file.h"
+#include "host/record/replaced_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

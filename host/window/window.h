@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "host/session.h"
+#include "host/session/session.h"
 
 namespace host {
 

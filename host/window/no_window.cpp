@@ -1,6 +1,6 @@
 // A build without SDL has no window host.
 
-#include "host/window.h"
+#include "host/window/window.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/script.h"
+#include "host/script/script.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/outside_text.h"
+#include "host/terminal/outside_text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -58,11 +58,7 @@ std::string escaped(std::string_view text, std::size_t limit, std::string_view c
 }  // namespace
 
 std::string quoted(std::string_view text) {
-    // The quote is put in front as a character: "'" + a string trips GCC 12's
-    // false -Wrestrict at -O3.
-    std::string out = escaped(text, quoted_text_limit, "'");
-    out.insert(out.begin(), '\'');
-    return out;
+    return "'" + escaped(text, quoted_text_limit, "'");
 }
 
 std::string shown_path(std::string_view path) {

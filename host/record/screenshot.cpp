@@ -1,4 +1,4 @@
-#include "host/screenshot.h"
+#include "host/record/screenshot.h"
 
 #include <png.h>
 #include <unistd.h>

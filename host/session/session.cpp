@@ -1,17 +1,17 @@
-#include "host/session.h"
+#include "host/session/session.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "host/gif_recorder.h"
-#include "host/input_recording.h"
-#include "host/messages.h"
-#include "host/outside_text.h"
-#include "host/screenshot.h"
-#include "host/script_writer.h"
-#include "host/signals.h"
+#include "host/record/gif_recorder.h"
+#include "host/record/input_recorder.h"
+#include "host/record/screenshot.h"
+#include "host/script/script_writer.h"
+#include "host/terminal/messages.h"
+#include "host/terminal/outside_text.h"
+#include "host/terminal/signals.h"
 
 namespace host {
 namespace {
@@ -79,10 +79,11 @@ bool session::start(std::string& error) {
         }
     }
     config_.events = std::move(rest);
-    if (!config_.record_input.empty()) {
-        recording_ = std::make_unique<input_recording>();
-        if (!recording_->open(config_.record_input, config_.record_input_head, error)) {
-            recording_.reset();
+    if (!config_.input_recording_path.empty()) {
+        input_recorder_ = std::make_unique<input_recorder>();
+        if (!input_recorder_->open(config_.input_recording_path, config_.input_recording_head,
+                                   error)) {
+            input_recorder_.reset();
             return false;
         }
     }
@@ -90,13 +91,13 @@ bool session::start(std::string& error) {
     // any frame and before the program listens to the keyboard.
     while (next_event_ < config_.events.size() && config_.events[next_event_].frame == 0 &&
            config_.events[next_event_].kind == event_kind::type) {
-        record(config_.events[next_event_]);
+        record_input(config_.events[next_event_]);
         typed_ += config_.events[next_event_++].text;
     }
-    if (!config_.record.empty()) {
-        recorder_ = std::make_unique<gif_recorder>();
-        if (!recorder_->open(config_.record, error)) {
-            recorder_.reset();
+    if (!config_.gif_path.empty()) {
+        gif_recorder_ = std::make_unique<gif_recorder>();
+        if (!gif_recorder_->open(config_.gif_path, error)) {
+            gif_recorder_.reset();
             return false;
         }
     }
@@ -105,22 +106,22 @@ bool session::start(std::string& error) {
 
 bool session::finish() {
     tell_note();
-    if (recorder_) {
+    if (gif_recorder_) {
         // The screen the program left, its closing text included, ends the
         // recording.
         pc::snapshot(*picture_);
         snapshot_taken_ = true;
-        recorder_->add(*picture_, true);
+        gif_recorder_->add(*picture_, true);
         std::string error;
-        if (!recorder_->close(error)) {
-            tell(config_.program_name + ": the recording " + shown_path(config_.record) +
+        if (!gif_recorder_->close(error)) {
+            tell(config_.program_name + ": the recording " + shown_path(config_.gif_path) +
                  " is incomplete: " + error);
             failed_ = true;
         } else {
-            tell(config_.program_name + ": recorded " + std::to_string(recorder_->frames()) +
-                 " frames to " + shown_path(config_.record));
+            tell(config_.program_name + ": recorded " + std::to_string(gif_recorder_->frames()) +
+                 " frames to " + shown_path(config_.gif_path));
         }
-        recorder_.reset();
+        gif_recorder_.reset();
     }
     for (std::size_t i = next_event_; i < config_.events.size(); ++i) {
         const script_event& e = config_.events[i];
@@ -132,16 +133,16 @@ bool session::finish() {
         }
     }
     next_event_ = config_.events.size();
-    if (recording_) {
-        recording_->add_comment("ended after " + std::to_string(pc::frames_shown()) +
-                                " frames shown");
+    if (input_recorder_) {
+        input_recorder_->add_comment("ended after " + std::to_string(pc::frames_shown()) +
+                                     " frames shown");
         std::string error;
-        if (!recording_->close(error)) {
+        if (!input_recorder_->close(error)) {
             tell(config_.program_name + ": the input recording " +
-                 shown_path(config_.record_input) + " is incomplete: " + error);
+                 shown_path(config_.input_recording_path) + " is incomplete: " + error);
             failed_ = true;
         }
-        recording_.reset();
+        input_recorder_.reset();
     }
     terminal_.reset();
     return !failed_;
@@ -159,7 +160,7 @@ void session::start_sticks() {
         }
     }
     for (const script_event& e : stick_start_) {
-        record(e);
+        record_input(e);
         apply_stick_event(e);
     }
 }
@@ -181,8 +182,8 @@ void session::poll() {
             give(script_event{0, event_kind::key_down, esc_key, {}});
         }
     }
-    if (recording_) {
-        recording_->flush_if_due(pc::host::now_ns());
+    if (input_recorder_) {
+        input_recorder_->flush_if_due(pc::host::now_ns());
     }
 }
 
@@ -213,7 +214,7 @@ void session::keyboard_key(pc_key key, bool down) {
 // and a quick tap's release waits for frames alone, so that the recording
 // says where each went in.
 void session::pass_keyboard_keys(const script_event* at) {
-    if (recording_ && at == nullptr) {
+    if (input_recorder_ && at == nullptr) {
         return;
     }
     while (!keyboard_waiting_.empty()) {
@@ -227,7 +228,7 @@ void session::pass_keyboard_keys(const script_event* at) {
             // Two frames: the press may have come in after the control
             // step of the frame being drawn.
             if (pc::program_keyboard_routine() && pc::frames_shown() < held->frame + 2 &&
-                (recording_ || now - held->ns < longest_tap_hold_ns)) {
+                (input_recorder_ || now - held->ns < longest_tap_hold_ns)) {
                 return;
             }
             pressed_.erase(held);
@@ -257,7 +258,7 @@ void session::press_mouse_button(int button, bool down) {
 }
 
 void session::give(script_event e) {
-    if (recording_) {
+    if (input_recorder_) {
         // The mouse's way between two moments is one move: the driver counts
         // the same mickeys for it.
         bool moves = e.kind == event_kind::mouse_move && !held_.empty() &&
@@ -286,7 +287,7 @@ void session::give_mouse_buttons(uint8_t held) {
 }
 
 void session::give_sticks(const sticks_state& now) {
-    if (recording_) {
+    if (input_recorder_) {
         held_sticks_ = now;
         sticks_held_ = true;
     } else {
@@ -324,10 +325,10 @@ void session::frame_shown(uint32_t count) {
     }
     release_through(count);
     release_held(at_frame(count));
-    if (recorder_) {
+    if (gif_recorder_) {
         pc::snapshot(*picture_);
         snapshot_taken_ = true;
-        recorder_->add(*picture_);
+        gif_recorder_->add(*picture_);
     }
 }
 
@@ -345,7 +346,7 @@ void session::release_reads_through(uint64_t count) {
 
 // What came from outside since the last frame or read, given now, as `at`.
 void session::release_held(const script_event& at) {
-    if (!recording_) {
+    if (!input_recorder_) {
         return;
     }
     if (sticks_held_) {
@@ -397,27 +398,27 @@ void session::apply(script_event e) {
             press_mouse_button(e.mouse_button, e.pressed);
             break;
     }
-    record(e);
+    record_input(e);
 }
 
-void session::record(const script_event& e) {
-    if (!recording_) {
+void session::record_input(const script_event& e) {
+    if (!input_recorder_) {
         return;
     }
     if (e.kind == event_kind::screenshot) {
         script_event named = e;
         named.text = as_given(e.text);
-        recording_->add(named);
+        input_recorder_->add(named);
         return;
     }
     if (e.kind == event_kind::joy) {
         script_event stepped = e;
         stepped.x = written_stick_position(e.x);
         stepped.y = written_stick_position(e.y);
-        recording_->add(stepped);
+        input_recorder_->add(stepped);
         return;
     }
-    recording_->add(e);
+    input_recorder_->add(e);
 }
 
 // The sticks' changes as the game port tells them apart: a stick plugged
@@ -429,12 +430,9 @@ void session::record_sticks(const sticks_state& now, const script_event& at) {
         int stick = static_cast<int>(i) + 1;
         if (!s.connected) {
             if (was.connected) {
-                // Built piece by piece: "@" + a string trips GCC 12's false
-                // -Wrestrict at -O3.
-                std::string comment = "stick " + std::to_string(stick) + " unplugged at ";
-                comment += at.read > 0 ? "@" : "frame ";
-                comment += std::to_string(at.read > 0 ? at.read : at.frame);
-                recording_->add_comment(comment);
+                input_recorder_->add_comment("stick " + std::to_string(stick) + " unplugged at " +
+                                             (at.read > 0 ? "@" + std::to_string(at.read)
+                                                          : "frame " + std::to_string(at.frame)));
             }
             was = s;
             continue;
@@ -447,7 +445,7 @@ void session::record_sticks(const sticks_state& now, const script_event& at) {
             e.stick = stick;
             e.x = s.x;
             e.y = s.y;
-            record(e);
+            record_input(e);
         }
         for (std::size_t b = 0; b < s.buttons.size(); ++b) {
             if (s.buttons[b] != was.buttons[b]) {
@@ -455,7 +453,7 @@ void session::record_sticks(const sticks_state& now, const script_event& at) {
                 e.kind = s.buttons[b] ? event_kind::button_down : event_kind::button_up;
                 e.stick = stick;
                 e.button = static_cast<int>(b) + 1;
-                record(e);
+                record_input(e);
             }
         }
         was = s;
@@ -476,7 +474,7 @@ void session::take_terminal_text(const script_event& at) {
     }
     if (!e.text.empty()) {
         typed_ += e.text;
-        record(e);
+        record_input(e);
     }
 }
 
@@ -520,7 +518,7 @@ int session::terminal_key() {
     if (typed_next_ < typed_.size()) {
         return static_cast<uint8_t>(typed_[typed_next_++]);
     }
-    if (!terminal_ || recording_) {
+    if (!terminal_ || input_recorder_) {
         return -1;
     }
     terminal_->pump();
@@ -538,7 +536,7 @@ bool session::input_ended() {
     } else if (!ended) {
         ended = true;
     }
-    if (!ended || !recording_) {
+    if (!ended || !input_recorder_) {
         return ended;
     }
     // The read that waits gets Enter, as at the end of input; recorded as
@@ -546,9 +544,9 @@ bool session::input_ended() {
     script_event e = pc::frames_shown() == 0 && last_read_ > 0 ? at_read(last_read_)
                                                                : at_frame(pc::frames_shown());
     e.kind = event_kind::type;
-    e.text.assign(1, '\r');  // not = "\r", which trips GCC 12's false -Wrestrict
+    e.text = "\r";
     typed_ += e.text;
-    record(e);
+    record_input(e);
     return false;
 }
 

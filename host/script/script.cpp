@@ -1,11 +1,11 @@
-#include "host/script.h"
+#include "host/script/script.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
 
-#include "host/outside_text.h"
+#include "host/terminal/outside_text.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/gif_recorder.h"
+#include "host/record/gif_recorder.h"
 
 #include <gif_lib.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/outside_text.h"
-#include "host/screenshot.h"
+#include "host/record/screenshot.h"
+#include "host/terminal/outside_text.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/pause_bar.h"
+#include "host/window/pause_bar.h"
 
 #include "platform/bios_font.h"
 

@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "host/key_names.h"
-#include "host/replaced_file.h"
-#include "host/script.h"
-#include "host/sticks.h"
-#include "host/terminal.h"
+#include "host/record/replaced_file.h"
+#include "host/script/key_names.h"
+#include "host/script/script.h"
+#include "host/terminal/terminal.h"
+#include "host/window/sticks.h"
 #include "platform/machine.h"
 
 namespace host {
 
 class gif_recorder;
-class input_recording;
+class input_recorder;
 
 // A key going down (or repeating) or up on the keyboard.
 struct key_change {
@@ -41,16 +41,16 @@ struct session_config {
     // Scripted events and --screenshot requests, in order of frame; the
     // files are absolute paths.
     std::vector<script_event> events;
-    std::string record;  // an absolute path, or empty
+    std::string gif_path;  // --record: an absolute path, or empty
     // Where numbered screenshots taken by hand go (the user's directory).
     std::string screenshot_dir;
     // Told once the first frame is shown (or when the program ends without
     // one): by then the program has said which of its files it missed.
     std::string first_frame_note;
     // The script of the input to write: an absolute path, or empty.
-    std::string record_input;
+    std::string input_recording_path;
     // Its first line, a comment naming the program, its options and version.
-    std::string record_input_head;
+    std::string input_recording_head;
 };
 
 // The front end of one run: power_on is handed it, and the program's
@@ -132,7 +132,7 @@ class session : public pc::host {
     void release_reads_through(uint64_t count);
     void release_held(const script_event& at);
     void apply(script_event e);
-    void record(const script_event& e);
+    void record_input(const script_event& e);
     void record_sticks(const sticks_state& now, const script_event& at);
     void take_terminal_text(const script_event& at);
     void tell_note();
@@ -149,7 +149,7 @@ class session : public pc::host {
     std::string typed_;
     std::size_t typed_next_ = 0;
     std::unique_ptr<terminal> terminal_;
-    std::unique_ptr<gif_recorder> recorder_;
+    std::unique_ptr<gif_recorder> gif_recorder_;
     std::unique_ptr<pc::picture> picture_;
     bool quitting_ = false;
     bool told_keys_dropped_ = false;
@@ -174,7 +174,7 @@ class session : public pc::host {
     sticks_state applied_sticks_;
     // While recording: the input held for the next frame or read, the
     // sticks as last given and as the recording has them.
-    std::unique_ptr<input_recording> recording_;
+    std::unique_ptr<input_recorder> input_recorder_;
     std::vector<script_event> held_;
     sticks_state held_sticks_;
     bool sticks_held_ = false;

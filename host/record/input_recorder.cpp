@@ -1,4 +1,4 @@
-#include "host/input_recording.h"
+#include "host/record/input_recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,16 +6,16 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/script_writer.h"
+#include "host/script/script_writer.h"
 
 namespace host {
 
-input_recording::~input_recording() {
+input_recorder::~input_recorder() {
     std::string error;
     close(error);
 }
 
-bool input_recording::open(const std::string& path, const std::string& head, std::string& error) {
+bool input_recorder::open(const std::string& path, const std::string& head, std::string& error) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         error = "cannot write " + path + ": " + std::strerror(errno);
@@ -29,23 +29,23 @@ bool input_recording::open(const std::string& path, const std::string& head, std
     return true;
 }
 
-void input_recording::add(const script_event& e) {
+void input_recorder::add(const script_event& e) {
     waiting_ += script_line(e);
     waiting_ += '\n';
 }
 
-void input_recording::add_comment(const std::string& text) {
+void input_recorder::add_comment(const std::string& text) {
     waiting_ += "# " + text + "\n";
 }
 
-void input_recording::flush_if_due(uint64_t now_ns) {
+void input_recorder::flush_if_due(uint64_t now_ns) {
     if (now_ns - last_flush_ns_ >= flush_interval_ns) {
         last_flush_ns_ = now_ns;
         write_waiting();
     }
 }
 
-bool input_recording::write_waiting() {
+bool input_recorder::write_waiting() {
     std::size_t done = 0;
     while (fd_ >= 0 && write_error_ == 0 && done < waiting_.size()) {
         ssize_t n = ::write(fd_, waiting_.data() + done, waiting_.size() - done);
@@ -62,7 +62,7 @@ bool input_recording::write_waiting() {
     return write_error_ == 0;
 }
 
-bool input_recording::close(std::string& error) {
+bool input_recorder::close(std::string& error) {
     if (fd_ < 0) {
         return true;
     }

@@ -1,11 +1,11 @@
-#include "host/signals.h"
+#include "host/terminal/signals.h"
 
 #include <sys/time.h>
 
 #include <csignal>
 
-#include "host/replaced_file.h"
-#include "host/terminal.h"
+#include "host/record/replaced_file.h"
+#include "host/terminal/terminal.h"
 
 namespace host {
 namespace {

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/key_names.h"
+#include "host/script/key_names.h"
 
 namespace host {
 

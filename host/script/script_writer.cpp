@@ -1,4 +1,4 @@
-#include "host/script_writer.h"
+#include "host/script/script_writer.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,15 +21,8 @@ std::string number(double value) {
     return text;
 }
 
-// The '@' goes in as a character: "@" + a string trips GCC 12's false
-// -Wrestrict at -O3.
 std::string when(const script_event& e) {
-    if (e.read == 0) {
-        return std::to_string(e.frame);
-    }
-    std::string text = std::to_string(e.read);
-    text.insert(text.begin(), '@');
-    return text;
+    return e.read > 0 ? "@" + std::to_string(e.read) : std::to_string(e.frame);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "host/messages.h"
+#include "host/terminal/messages.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

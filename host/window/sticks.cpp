@@ -1,4 +1,4 @@
-#include "host/sticks.h"
+#include "host/window/sticks.h"
 
 #include "platform/machine.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/replaced_file.h"
+#include "host/record/replaced_file.h"
 #include "platform/machine.h"
 
 struct GifFileType;

@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <string>
 
-#include "host/script.h"
+#include "host/script/script.h"
 
 namespace host {
 
 // One recorded script, open from open to close.
-class input_recording {
+class input_recorder {
   public:
-    input_recording() = default;
-    input_recording(const input_recording&) = delete;
-    input_recording& operator=(const input_recording&) = delete;
-    ~input_recording();
+    input_recorder() = default;
+    input_recorder(const input_recorder&) = delete;
+    input_recorder& operator=(const input_recorder&) = delete;
+    ~input_recorder();
 
     // Creates (or empties) the file and writes `head` as its first, comment
     // line. False, with the reason in `error`, when it cannot.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/replaced_file.h"
+#include "host/record/replaced_file.h"
 #include "platform/machine.h"
 
 namespace host {
