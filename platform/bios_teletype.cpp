@@ -63,7 +63,7 @@ void show_cursor_location() {
     vga_state& v = vga();
     v.crtc[crtc_cursor_high] = static_cast<uint8_t>(location >> 8);
     v.crtc[crtc_cursor_low] = static_cast<uint8_t>(location);
-    v.changed = true;
+    picture_moved();
 }
 
 void set_cursor(uint8_t page, uint8_t column, uint8_t row) {
@@ -84,7 +84,7 @@ void set_cursor_type(uint8_t first, uint8_t last) {
     vga_state& v = vga();
     v.crtc[crtc_cursor_start] = first;
     v.crtc[crtc_cursor_end] = last;
-    v.changed = true;
+    picture_moved();
 }
 
 void select_page(uint8_t page) {
@@ -138,7 +138,7 @@ void scroll(int lines, uint8_t attribute, int left, int top, int right, int bott
             row + lines >= top ? copy_row(row, row + lines) : blank_row(row);
         }
     }
-    vga().changed = true;
+    picture_moved();
 }
 
 // `count` cells from the cursor on, never past the page's end.
@@ -157,7 +157,7 @@ void write_cells(uint8_t page, uint8_t character, const uint8_t* attribute, uint
             memory[at + 1] = *attribute;
         }
     }
-    vga().changed = true;
+    picture_moved();
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ void bios_teletype(uint8_t c) {
             // A cursor put off the screen writes nothing there.
             if (in_text_mode() && p.column < text_columns && p.row < text_rows) {
                 ram()[cell_address(page, p.column, p.row)] = c;
-                vga().changed = true;
+                picture_moved();
             }
             if (++p.column >= text_columns) {
                 p.column = 0;

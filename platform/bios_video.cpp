@@ -140,7 +140,7 @@ void program_registers(const mode_registers& r) {
     v.dac_read_index = v.dac_write_index = 0;
     v.dac_read_component = v.dac_write_component = 0;
     v.dac_state = 0;
-    v.changed = true;
+    picture_moved();
 }
 
 // The character generator's glyphs go into plane 2, as the BIOS loads them

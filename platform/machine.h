@@ -97,9 +97,12 @@ struct picture {
 };
 // Copies the picture as scanned out now into out.
 void snapshot(picture& out);
-// Whether the picture changed since the last snapshot (a write into the
-// scanned memory, the DAC or the display registers).
-bool picture_changed();
+// A number that moves on whenever the picture as scanned out changes: a
+// write into the video memory in view, the DAC, the display start, the
+// mode, text memory and the text cursor's blink. Reading it changes
+// nothing, so any number of readers (a window, a recording) each compare
+// it with the version they last took.
+uint64_t picture_version();
 
 // The mouse, as the host reports it; called from the host's poll or
 // frame_shown. Buttons are bit 0 left, bit 1 right, bit 2 middle.

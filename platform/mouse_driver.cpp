@@ -135,7 +135,7 @@ void erase_cursor() {
             v.vram[at] = mouse.under[static_cast<std::size_t>(cell)];
         }
     });
-    v.changed = true;
+    picture_moved();
 }
 
 void draw_cursor() {
@@ -151,7 +151,7 @@ void draw_cursor() {
         v.vram[at] = cursor_colour(c);
     });
     mouse.drawn = true;
-    v.changed = true;
+    picture_moved();
 }
 
 void redraw_over_frame() {
@@ -170,7 +170,9 @@ void redraw_over_frame() {
             buried = true;
         }
     });
-    v.changed = v.changed || buried;
+    if (buried) {
+        picture_moved();
+    }
 }
 
 void cursor_moved() {

@@ -36,14 +36,15 @@ blink_phase phase_at(uint64_t now_ns) {
     return {(frame / cursor_blink_frames) % 2 == 0, (frame / character_blink_frames) % 2 == 0};
 }
 
-// What the last text picture was made of, to tell when the next differs.
-struct shown_text {
+// What a text picture is made of.
+struct text_source {
     std::array<uint8_t, 2 * cells> memory{};
     std::array<uint8_t, 32> crtc{};
     std::array<uint8_t, 21> ac{};
     blink_phase phase{};
 };
-shown_text last;
+// The one picture_version last counted, to tell when the next differs.
+text_source counted;
 
 uint32_t start_cell(const vga_state& v) {
     return static_cast<uint32_t>(v.crtc[crtc_start_high] << 8 | v.crtc[crtc_start_low]);
@@ -74,10 +75,9 @@ void scan_out_text(picture& out, uint64_t now_ns) {
     const vga_state& v = vga();
     out.width = text_width;
     out.height = text_rows * text_cell_height;
-    visible_memory(last.memory);
-    last.crtc = v.crtc;
-    last.ac = v.ac;
-    last.phase = phase_at(now_ns);
+    std::array<uint8_t, 2 * cells> memory;
+    visible_memory(memory);
+    blink_phase phase = phase_at(now_ns);
 
     bool line_graphics = (v.ac[ac_mode_control] & 0x04) != 0;
     bool blink = (v.ac[ac_mode_control] & 0x08) != 0;
@@ -86,17 +86,17 @@ void scan_out_text(picture& out, uint64_t now_ns) {
     uint32_t cursor_cell = (cursor - start_cell(v)) & 0xffff;
     int cursor_first = v.crtc[crtc_cursor_start] & 0x1f;
     int cursor_last = v.crtc[crtc_cursor_end] & 0x1f;
-    bool cursor_shown = (v.crtc[crtc_cursor_start] & cursor_off) == 0 && last.phase.cursor_on;
+    bool cursor_shown = (v.crtc[crtc_cursor_start] & cursor_off) == 0 && phase.cursor_on;
 
     for (uint32_t cell = 0; cell < cells; ++cell) {
-        uint8_t code = last.memory[2 * cell];
-        uint8_t attribute = last.memory[2 * cell + 1];
+        uint8_t code = memory[2 * cell];
+        uint8_t attribute = memory[2 * cell + 1];
         uint8_t background = attribute >> 4;
         uint8_t foreground = attribute & 0x0f;
         bool hidden = false;
         if (blink) {
             background &= 0x07;
-            hidden = (attribute & 0x80) != 0 && !last.phase.characters_on;
+            hidden = (attribute & 0x80) != 0 && !phase.characters_on;
         }
         uint8_t fore = dac_index(v, foreground);
         uint8_t back = dac_index(v, background);
@@ -120,21 +120,24 @@ void scan_out_text(picture& out, uint64_t now_ns) {
     }
 }
 
-bool text_picture_changed(uint64_t now_ns) {
+bool text_picture_moved(uint64_t now_ns) {
     const vga_state& v = vga();
-    if (v.crtc != last.crtc || v.ac != last.ac) {
-        return true;
-    }
-    blink_phase now = phase_at(now_ns);
+    blink_phase phase = phase_at(now_ns);
     bool cursor_shown = (v.crtc[crtc_cursor_start] & cursor_off) == 0;
     bool blink = (v.ac[ac_mode_control] & 0x08) != 0;
-    if ((cursor_shown && now.cursor_on != last.phase.cursor_on) ||
-        (blink && now.characters_on != last.phase.characters_on)) {
-        return true;
-    }
+    bool moved = v.crtc != counted.crtc || v.ac != counted.ac ||
+                 (cursor_shown && phase.cursor_on != counted.phase.cursor_on) ||
+                 (blink && phase.characters_on != counted.phase.characters_on);
     std::array<uint8_t, 2 * cells> memory;
     visible_memory(memory);
-    return memory != last.memory;
+    moved = moved || memory != counted.memory;
+    if (moved) {
+        counted.memory = memory;
+        counted.crtc = v.crtc;
+        counted.ac = v.ac;
+        counted.phase = phase;
+    }
+    return moved;
 }
 
 }  // namespace pc

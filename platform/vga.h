@@ -33,7 +33,8 @@ struct vga_state {
     bool ac_data_next = false;
     std::array<uint8_t, 21> ac{};
     bool text_mode = true;
-    bool changed = true;  // the picture may differ from the last snapshot
+    // Moves on with every change of the picture shown (see picture_version).
+    uint64_t version = 1;
 };
 
 vga_state& vga();
@@ -73,8 +74,14 @@ constexpr uint32_t glyph_bytes = 32;
 // as at host time `now_ns`.
 struct picture;
 void scan_out_text(picture& out, uint64_t now_ns);
-// Whether the text picture now differs from the one last scanned out.
-bool text_picture_changed(uint64_t now_ns);
+// Whether the text picture at host time `now_ns` differs from the one at
+// the last call that found it changed.
+bool text_picture_moved(uint64_t now_ns);
+
+// Something the picture is made of has changed.
+inline void picture_moved() {
+    ++vga().version;
+}
 
 inline bool vga_chain4() {
     return (vga().seq[seq_memory_mode] & 0x08) != 0;

@@ -20,6 +20,31 @@ uint8_t map_mask() {
     return vga().seq[seq_map_mask] & 0x0f;
 }
 
+// The lines a graphics mode shows: 400 scan lines, each line shown as often
+// as the maximum scan line says.
+int shown_lines(const vga_state& v) {
+    int repeat = (v.crtc[crtc_max_scan_line] & 0x1f) + 1;
+    return std::clamp(400 / repeat, 1, 400);
+}
+
+uint32_t display_start(const vga_state& v) {
+    return 4u * static_cast<uint32_t>(v.crtc[crtc_start_high] << 8 | v.crtc[crtc_start_low]);
+}
+
+// A write to bytes [first, first + count) of video memory: the picture moves
+// when they are among the bytes scanned out (in text mode, plane 2 holds the
+// glyphs: every write counts).
+void video_written(uint32_t first, uint32_t count) {
+    const vga_state& v = vga();
+    uint32_t start = display_start(v) % vram_size;
+    uint32_t shown = 320u * static_cast<uint32_t>(shown_lines(v));
+    // Unsigned differences wrap at 2^32, a multiple of the memory's size.
+    if (count > 0 && (v.text_mode || (first - start) % vram_size < shown ||
+                      (start - first) % vram_size < count)) {
+        picture_moved();
+    }
+}
+
 }  // namespace
 
 vga_state& vga() {
@@ -29,13 +54,16 @@ vga_state& vga() {
 
 void vga_window_write(uint16_t offset, const uint8_t* source, uint32_t bytes) {
     vga_state& v = vga();
-    v.changed = true;
     if (vga_chain4()) {
+        video_written(offset, bytes);
         std::memcpy(v.vram.data() + offset, source, bytes);
         mouse_video_written(offset, bytes);
         return;
     }
     uint8_t mask = map_mask();
+    if (mask != 0) {
+        video_written(4u * offset, 4u * bytes);
+    }
     for (uint32_t i = 0; i < bytes; ++i) {
         uint8_t* cell = v.vram.data() + 4u * (offset + i);
         for (int plane = 0; plane < 4; ++plane) {
@@ -49,10 +77,10 @@ void vga_window_write(uint16_t offset, const uint8_t* source, uint32_t bytes) {
 void vga_window_fill(uint16_t offset, const uint8_t* pattern, uint32_t pattern_bytes,
                      uint32_t phase, uint32_t bytes) {
     vga_state& v = vga();
-    v.changed = true;
     bool uniform =
         std::all_of(pattern, pattern + pattern_bytes, [&](uint8_t b) { return b == pattern[0]; });
     if (vga_chain4() && uniform) {
+        video_written(offset, bytes);
         std::memset(v.vram.data() + offset, pattern[0], bytes);
         mouse_video_written(offset, bytes);
         return;
@@ -81,22 +109,24 @@ void vga_window_read(uint16_t offset, uint8_t* destination, uint32_t bytes) {
     }
 }
 
+// The version goes on from where it was, so that a reader never sees an
+// old number again for a new picture.
 void install_vga() {
+    uint64_t version = vga().version;
     vga() = vga_state{};
+    vga().version = version + 1;
 }
 
 void snapshot(picture& out) {
-    vga_state& v = vga();
-    v.changed = false;
+    const vga_state& v = vga();
     out.palette = v.dac;
     if (v.text_mode) {
         scan_out_text(out, host_now_ns());
         return;
     }
-    int repeat = (v.crtc[crtc_max_scan_line] & 0x1f) + 1;
     out.width = 320;
-    out.height = std::clamp(400 / repeat, 1, 400);
-    uint32_t start = 4u * (v.crtc[crtc_start_high] << 8 | v.crtc[crtc_start_low]);
+    out.height = shown_lines(v);
+    uint32_t start = display_start(v);
     for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < 320; ++x) {
             uint32_t at = (start + static_cast<uint32_t>(y) * 320 + x) % vram_size;
@@ -107,10 +137,13 @@ void snapshot(picture& out) {
 }
 
 // Text memory is ordinary memory that programs may write directly, and the
-// cursor blinks: text mode compares with what it showed last.
-bool picture_changed() {
-    const vga_state& v = vga();
-    return v.changed || (v.text_mode && text_picture_changed(host_now_ns()));
+// cursor blinks: text mode compares with the picture it last counted.
+uint64_t picture_version() {
+    vga_state& v = vga();
+    if (v.text_mode && text_picture_moved(host_now_ns())) {
+        picture_moved();
+    }
+    return v.version;
 }
 
 }  // namespace pc

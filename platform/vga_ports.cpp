@@ -37,10 +37,13 @@ constexpr uint64_t line_blank_ns = line_ns / 5;
 // register is written when the third is in.
 uint8_t dac_latch[3];
 
+// A register the picture is made of (the DAC, the CRT controller's, the
+// attribute controller's); the sequencer's and the graphics controller's
+// steer the CPU's writes and are not shown.
 void note_change(uint8_t& cell, uint8_t value) {
     if (cell != value) {
         cell = value;
-        vga().changed = true;
+        picture_moved();
     }
 }
 
@@ -165,7 +168,7 @@ void write_port(uint16_t port, uint8_t value) {
             v.seq_index = static_cast<uint8_t>(value % v.seq.size());
             break;
         case sequencer_data_port:
-            note_change(v.seq[v.seq_index], value);
+            v.seq[v.seq_index] = value;
             break;
         case dac_pixel_mask_port:
             note_change(v.dac_mask, value);
@@ -187,7 +190,7 @@ void write_port(uint16_t port, uint8_t value) {
             v.gc_index = static_cast<uint8_t>(value % v.gc.size());
             break;
         case graphics_data_port:
-            note_change(v.gc[v.gc_index], value);
+            v.gc[v.gc_index] = value;
             break;
         case crtc_index_port:
             v.crtc_index = static_cast<uint8_t>(value % v.crtc.size());

@@ -654,6 +654,7 @@ class window_host final : public session {
     std::vector<uint8_t> button_changes_;
     sticks_state sticks_;
     int windows_closed_ = 0;
+    uint64_t handed_version_ = 0;  // the picture version of the last picture handed over
 };
 
 window_host::~window_host() {
@@ -711,9 +712,10 @@ void window_host::pump_window() {
         windows_closed_ += std::exchange(box_.windows_closed, 0);
         screenshot = std::exchange(box_.screenshot_requested, false);
         paused = box_.paused;
-        if (box_.want_picture && (pc::picture_changed() || snapshot_taken_)) {
+        if (uint64_t version = pc::picture_version();
+            box_.want_picture && version != handed_version_) {
+            handed_version_ = version;
             pc::snapshot(*spare_);
-            snapshot_taken_ = false;
             std::swap(box_.fresh, spare_);
             box_.fresh_ready = true;
             box_.want_picture = false;

@@ -110,7 +110,6 @@ bool session::finish() {
         // The screen the program left, its closing text included, ends the
         // recording.
         pc::snapshot(*picture_);
-        snapshot_taken_ = true;
         gif_recorder_->add(*picture_, true);
         std::string error;
         if (!gif_recorder_->close(error)) {
@@ -327,7 +326,6 @@ void session::frame_shown(uint32_t count) {
     release_held(at_frame(count));
     if (gif_recorder_) {
         pc::snapshot(*picture_);
-        snapshot_taken_ = true;
         gif_recorder_->add(*picture_);
     }
 }
@@ -485,7 +483,6 @@ std::string session::as_given(const std::string& path) const {
 
 bool session::save_screenshot(const std::string& file, existing_file existing) {
     pc::snapshot(*picture_);
-    snapshot_taken_ = true;
     std::string error;
     if (!write_png(*picture_, file, error, existing)) {
         tell(config_.program_name + ": could not save the screenshot " + shown_path(file) + ": " +

@@ -123,9 +123,6 @@ class session : public pc::host {
     void add_paused_ns(uint64_t ns) { paused_ns_ += ns; }
     // The program's name from the config.
     const std::string& program_name() const { return config_.program_name; }
-    // The session took a snapshot, which the window's change test no longer
-    // sees; the window draws anew.
-    bool snapshot_taken_ = false;
 
   private:
     void release_through(uint32_t frame);

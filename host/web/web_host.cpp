@@ -129,6 +129,7 @@ class web_host final : public session {
     uint64_t next_gamepads_ns_ = 0;
     uint64_t next_refresh_ns_ = 0;
     uint32_t frame_ = 0;
+    uint64_t shown_version_ = 0;  // the picture version of the picture on the page
 };
 
 void web_host::yield_ms(double ms) {
@@ -162,7 +163,7 @@ void web_host::pump_window() {
         pointer_hidden_ = cursor;
         page_pointer_hidden(cursor ? 1 : 0);
     }
-    if (now >= next_refresh_ns_ && (pc::picture_changed() || snapshot_taken_)) {
+    if (now >= next_refresh_ns_ && pc::picture_version() != shown_version_) {
         next_refresh_ns_ = now + refresh_interval_ns;
         show_picture();
     }
@@ -175,8 +176,8 @@ void web_host::pump_window() {
 }
 
 void web_host::show_picture() {
+    shown_version_ = pc::picture_version();
     pc::snapshot(*picture_);
-    snapshot_taken_ = false;
     std::array<uint8_t, 768> palette = packed_palette(*picture_);
     page_show(picture_->pixels.data(), picture_->width, picture_->height, palette.data(), frame_);
 }

@@ -149,8 +149,11 @@ TEST_F(unchained_test, picture_shows_the_page_the_display_start_names) {
     clear_unchained(1);
     plot_pixel_unchained(5, 1, 10);
     select_draw_page(1);
+    // Drawing on the page not shown leaves the picture as it is.
+    uint64_t version = pc::picture_version();
     clear_unchained(2);
     plot_pixel_unchained(319, 399, 20);
+    EXPECT_EQ(pc::picture_version(), version);
     uint32_t frames = pc::frames_shown();
 
     pc::picture shown;
@@ -160,7 +163,7 @@ TEST_F(unchained_test, picture_shows_the_page_the_display_start_names) {
 
     set_display_page(1);
     EXPECT_EQ(pc::frames_shown(), frames + 1);  // a flip is a frame shown
-    EXPECT_TRUE(pc::picture_changed());
+    EXPECT_NE(pc::picture_version(), version);
     pc::snapshot(shown);
     EXPECT_EQ(shown.height, 400);
     EXPECT_EQ(shown.pixels[0], 2);

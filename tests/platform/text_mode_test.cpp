@@ -335,11 +335,12 @@ TEST_F(text_mode_test, the_cursor_blinks_sixteen_frames_on_and_sixteen_off) {
         }
     }
     // The picture changes when the cursor does, not between.
-    take_picture_at_frame(0);
+    host.now = 0;
+    uint64_t version = pc::picture_version();
     host.now = 15 * refresh_ns;
-    EXPECT_FALSE(pc::picture_changed());
+    EXPECT_EQ(pc::picture_version(), version);
     host.now = 16 * refresh_ns;
-    EXPECT_TRUE(pc::picture_changed());
+    EXPECT_NE(pc::picture_version(), version);
     // Bit 5 of the cursor start turns it off.
     video(0x01, 0, 0, 0x2d0e);
     take_picture_at_frame(0);
@@ -348,11 +349,12 @@ TEST_F(text_mode_test, the_cursor_blinks_sixteen_frames_on_and_sixteen_off) {
 
 TEST_F(text_mode_test, a_program_writing_text_memory_itself_changes_the_picture) {
     take_picture_at_frame(0);
-    EXPECT_FALSE(pc::picture_changed());
+    uint64_t version = pc::picture_version();
+    EXPECT_EQ(pc::picture_version(), version);
     uint8_t* cells = far_span(far_ptr{0xb800, 0}, 2);
     ASSERT_NE(cells, nullptr);
     cells[0] = 'Q';
-    EXPECT_TRUE(pc::picture_changed());
+    EXPECT_NE(pc::picture_version(), version);
     take_picture_at_frame(0);
     EXPECT_EQ(dots(0, 0, 5, 7), [] {
         std::string d;

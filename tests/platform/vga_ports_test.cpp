@@ -78,17 +78,17 @@ TEST_F(vga_ports_test, a_new_index_restarts_the_component_count) {
     EXPECT_EQ(pc::vga().dac[4], (rgb{1, 2, 3}));
 }
 
-TEST_F(vga_ports_test, dac_and_pixel_mask_writes_mark_the_picture_changed) {
-    pc::vga().changed = false;
+TEST_F(vga_ports_test, dac_and_pixel_mask_writes_move_the_picture_version) {
+    uint64_t version = pc::picture_version();
     outp(dac_pixel_mask, 0x0f);
-    EXPECT_TRUE(pc::vga().changed);
+    EXPECT_NE(pc::picture_version(), version);
     EXPECT_EQ(inp(dac_pixel_mask), 0x0f);
-    pc::vga().changed = false;
+    version = pc::picture_version();
     outp(dac_write_index, 1);
     outp(dac_data, 63);
     outp(dac_data, 0);
     outp(dac_data, 63);
-    EXPECT_TRUE(pc::vga().changed);
+    EXPECT_NE(pc::picture_version(), version);
 }
 
 TEST_F(vga_ports_test, index_and_data_pairs_reach_their_registers) {
