@@ -2,39 +2,42 @@
 
 namespace {
 
-enum class physical { line, end, too_long };
+// The next character of the file as a text stream reads it: CR LF, and a CR
+// at the very end, are one LF, as a DOS text file read as text ends its
+// lines; any other CR is a character of the line.
+int next_text_char(std::FILE* fp) {
+    int c = std::getc(fp);
+    if (c != '\r') {
+        return c;
+    }
+    int after = std::getc(fp);
+    if (after == '\n' || after == EOF) {
+        return '\n';
+    }
+    std::ungetc(after, fp);
+    return c;
+}
 
-// One physical line into buffer (plg_line_size bytes), its line ending
-// removed: LF, or CR LF as a DOS text file read as text ends its lines (the
-// CR is part of the line ending, not of the line). A line of more
-// characters than the buffer holds is not read further.
-physical read_physical_line(char* buffer, std::FILE* fp) {
+// One read of at most plg_line_size - 1 characters into buffer, as fgets
+// reads: it stops after a LF, which is then removed, or when the buffer is
+// full, and the rest of a longer physical line is left for the next read,
+// a line of its own. False at the end of the file or on a read error.
+bool read_piece(char* buffer, std::FILE* fp) {
     constexpr int most = plg_line_size - 1;
     int length = 0;
-    bool held_cr = false;  // a CR that ends the line if LF or the end follows
-    int c = 0;
-    while ((c = std::getc(fp)) != EOF && c != '\n') {
-        if (held_cr) {
-            if (length == most) {
-                return physical::too_long;
-            }
-            buffer[length++] = '\r';
-            held_cr = false;
+    while (length < most) {
+        int c = next_text_char(fp);
+        if (c == '\n') {
+            break;
         }
-        if (c == '\r') {
-            held_cr = true;
-            continue;
-        }
-        if (length == most) {
-            return physical::too_long;
+        if (c == EOF) {
+            buffer[length] = '\0';
+            return length > 0 && std::ferror(fp) == 0;
         }
         buffer[length++] = static_cast<char>(c);
     }
     buffer[length] = '\0';
-    if (c == EOF && (std::ferror(fp) != 0 || (length == 0 && !held_cr))) {
-        return physical::end;
-    }
-    return physical::line;
+    return true;
 }
 
 }  // namespace
@@ -46,7 +49,7 @@ char* read_plg_line(char* string, int16_t max_length, std::FILE* fp) {
         return nullptr;
     }
     for (int skipped = 0; skipped <= plg_max_skipped_lines; ++skipped) {
-        if (read_physical_line(buffer, fp) != physical::line) {
+        if (!read_piece(buffer, fp)) {
             return nullptr;
         }
         const char* from = buffer;

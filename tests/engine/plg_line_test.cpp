@@ -51,7 +51,7 @@ TEST(plg_line_test, blanks_and_comments_are_skipped_and_cut) {
     }
 }
 
-TEST(plg_line_test, a_physical_line_longer_than_the_buffer_is_a_bad_line) {
+TEST(plg_line_test, a_longer_physical_line_is_read_79_characters_at_a_time) {
     const std::string longest(79, 'a');
     struct example {
         std::string text;
@@ -61,10 +61,15 @@ TEST(plg_line_test, a_physical_line_longer_than_the_buffer_is_a_bad_line) {
         {longest + "\nnext\n", {longest, "next"}},
         {longest + "\r\nnext\r\n", {longest, "next"}},
         {longest, {longest}},
-        {"first\n" + longest + "b\nnext\n", {"first"}},
-        {"first\n" + longest + "\rb\nnext\n", {"first"}},
-        {"first\n" + std::string(100000, 'c') + "\nnext\n", {"first"}},
-        {std::string(1000, '\0'), {}},  // as /dev/zero reads
+        {"1.5 -2 3" + std::string(71, ' ') + "4.5 6\n",
+         {"1.5 -2 3" + std::string(71, ' '), "4.5 6"}},
+        {longest + "   rest\nnext\n", {longest, "rest", "next"}},
+        {longest + "#rest\nnext\n", {longest, "next"}},
+        {"# " + std::string(77, '-') + "1 0 0\n", {"1 0 0"}},
+        {"1 0 0 # " + std::string(76, 'x') + "\n", {"1 0 0 ", "xxxxx"}},
+        {longest + "\rb\nnext\n", {longest, "\rb", "next"}},
+        {longest + longest + "ccc\n", {longest, longest, "ccc"}},
+        {std::string(1000, '\0'), {}},
     };
     for (const example& e : examples) {
         SCOPED_TRACE(e.text.substr(0, 100));
@@ -72,19 +77,31 @@ TEST(plg_line_test, a_physical_line_longer_than_the_buffer_is_a_bad_line) {
     }
 }
 
-TEST(plg_line_test, endless_blank_lines_end_the_reading) {
-    auto after_blank_lines = [](int count, const char* blank) {
+// Reads that leave nothing (blank lines, comments, the rest of a line of null
+// bytes) are skipped up to the bound, then the reading ends.
+TEST(plg_line_test, endless_empty_reads_end_the_reading) {
+    auto after_empty_reads = [](int count, const std::string& empty) {
         std::string text = "first\n";
         for (int i = 0; i < count; ++i) {
-            text += blank;
+            text += empty;
         }
         return logical_lines(text + "last\n");
     };
-    for (const char* blank : {"\n", "  ; note\n", "#\r\n"}) {
-        SCOPED_TRACE(blank);
-        EXPECT_EQ(after_blank_lines(plg_max_skipped_lines, blank), (lines{"first", "last"}));
-        EXPECT_EQ(after_blank_lines(plg_max_skipped_lines + 1, blank), (lines{"first"}));
+    const std::string empties[] = {"\n", "  ; note\n", "#\r\n", std::string(79, '\0'),
+                                   std::string(79, ' ')};
+    for (const std::string& empty : empties) {
+        SCOPED_TRACE(empty);
+        EXPECT_EQ(after_empty_reads(plg_max_skipped_lines, empty), (lines{"first", "last"}));
+        EXPECT_EQ(after_empty_reads(plg_max_skipped_lines + 1, empty), (lines{"first"}));
     }
+}
+
+TEST(plg_line_test, dev_zero_ends_at_once) {
+    std::FILE* fp = std::fopen("/dev/zero", "r");
+    ASSERT_NE(fp, nullptr);
+    char buffer[plg_line_size];
+    EXPECT_EQ(read_plg_line(buffer, plg_line_size, fp), nullptr);
+    std::fclose(fp);
 }
 
 TEST(plg_line_test, a_shorter_destination_holds_a_cut_line) {

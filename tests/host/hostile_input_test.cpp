@@ -278,7 +278,8 @@ TEST_F(hostile_input, endless_and_overlong_data_files_end_as_bad_files) {
     } cases[] = {
         {"a model that is /dev/zero", "", false},
         {"a model of endless blank lines", std::string(50'000'000, '\n'), false},
-        {"a model with a line of 80 characters", "raven 0 0" + std::string(71, ' ') + "\n", false},
+        {"a model whose vertex line never ends", "raven 1 0\n" + std::string(50'000'000, '1'),
+         false},
         {"a palette that is /dev/zero", "real", true},
     };
     for (const data_case& c : cases) {
