@@ -46,10 +46,10 @@ constexpr mode_registers text_registers{0x03, 0x02, 0x10, 0x0e, 0x4f, 0x1f, 0xa3
 constexpr uint8_t cursor_first_line = 0x0d;
 constexpr uint8_t cursor_last_line = 0x0e;
 
-// The 16 colours of the CGA's RGBI: two-thirds intensity for each colour
-// bit, one third more with the intensity bit, and colour 6 brown instead
-// of dark yellow.
-rgb cga_colour(int n) {
+// The 16 colours of the EGA and the text mode, as the CGA's RGBI made
+// them: two-thirds intensity for each colour bit, one third more with the
+// intensity bit, and colour 6 brown instead of dark yellow.
+rgb text_colour(int n) {
     auto level = [&](int bit) {
         return static_cast<uint8_t>(((n >> bit) & 1) * 42 + ((n >> 3) & 1) * 21);
     };
@@ -60,17 +60,28 @@ rgb cga_colour(int n) {
     return c;
 }
 
-// A hue of the colour wheel: 24 steps from blue through magenta, red,
-// yellow, green and cyan back towards blue, between the floor and ceiling
-// levels of one brightness and saturation.
-rgb wheel_colour(int hue, uint8_t floor, uint8_t ceiling) {
-    int segment = hue / 4;
-    auto ramp = [&](int step) {
-        return static_cast<uint8_t>(floor + (ceiling - floor) * step / 4);
-    };
-    uint8_t rising = ramp(hue % 4);
-    uint8_t falling = ramp(4 - hue % 4);
-    switch (segment) {
+// The VGA's 16 greys, black to white, in steps that look even.
+constexpr uint8_t greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+
+// The colour wheel at three brightnesses (ceilings 63, 28 and 16), each at
+// full, medium and low saturation: the five levels a component steps
+// through, from the floor the other components stay at to the ceiling.
+using wheel_levels = std::array<uint8_t, 5>;
+constexpr wheel_levels wheels[9] = {
+    {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+    {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+    {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
+};
+
+// Hue 0..23 of a wheel: from blue through magenta, red, yellow, green and
+// cyan back towards blue, one component rising or falling at a time in
+// four steps.
+rgb wheel_colour(int hue, const wheel_levels& level) {
+    uint8_t floor = level[0];
+    uint8_t ceiling = level[4];
+    uint8_t rising = level[hue % 4];
+    uint8_t falling = level[4 - hue % 4];
+    switch (hue / 4) {
         case 0:
             return {rising, floor, ceiling};
         case 1:
@@ -86,26 +97,20 @@ rgb wheel_colour(int hue, uint8_t floor, uint8_t ceiling) {
     }
 }
 
-// The palette a mode set loads: 16 CGA colours, 16 greys, then the colour
-// wheel at three brightnesses, each at full, medium and low saturation,
-// and black in the last 8 registers.
+// The IBM VGA's default palette, which every mode set loads: the 16 text
+// colours, 16 greys, the nine wheels of 24 hues, and black in the last 8
+// registers.
 void load_default_palette() {
     auto& dac = vga().dac;
     dac.fill(rgb{0, 0, 0});
     for (int n = 0; n < 16; ++n) {
-        dac[n] = cga_colour(n);
-        uint8_t grey = static_cast<uint8_t>((n * 63 + 7) / 15);
-        dac[16 + n] = rgb{grey, grey, grey};
+        dac[n] = text_colour(n);
+        dac[16 + n] = rgb{greys[n], greys[n], greys[n]};
     }
-    constexpr uint8_t brightness[3] = {63, 28, 16};
     int entry = 32;
-    for (uint8_t ceiling : brightness) {
-        const uint8_t floors[3] = {0, static_cast<uint8_t>(ceiling / 2),
-                                   static_cast<uint8_t>(ceiling * 3 / 4)};
-        for (uint8_t floor : floors) {
-            for (int hue = 0; hue < 24; ++hue) {
-                dac[entry++] = wheel_colour(hue, floor, ceiling);
-            }
+    for (const wheel_levels& level : wheels) {
+        for (int hue = 0; hue < 24; ++hue) {
+            dac[entry++] = wheel_colour(hue, level);
         }
     }
 }
@@ -126,7 +131,7 @@ void program_registers(const mode_registers& r) {
     v.crtc[crtc_cursor_high] = 0;
     v.crtc[crtc_cursor_low] = 0;
     // The attribute palette passes the 16 colours straight to DAC registers
-    // 0 to 15, which hold the CGA's colours.
+    // 0 to 15, which hold the text colours.
     for (uint8_t i = 0; i < 16; ++i) {
         v.ac[i] = i;
     }

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <memory>
-#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/interrupts.h"
 #include "platform/machine.h"
@@ -74,35 +77,49 @@ TEST_F(bios_video_test, mode_set_clears_video_memory_unless_bit_7_is_set) {
     EXPECT_EQ(pc::vga().vram[200000], 0);
 }
 
-TEST_F(bios_video_test, mode_set_loads_the_default_palette) {
-    set_mode(0x13);
-    const auto& dac = pc::vga().dac;
-    EXPECT_EQ(dac[0], (rgb{0, 0, 0}));
-    EXPECT_EQ(dac[1], (rgb{0, 0, 42}));
-    EXPECT_EQ(dac[6], (rgb{42, 21, 0}));  // brown
-    EXPECT_EQ(dac[7], (rgb{42, 42, 42}));
-    EXPECT_EQ(dac[12], (rgb{63, 21, 21}));
-    EXPECT_EQ(dac[15], (rgb{63, 63, 63}));
-    EXPECT_EQ(dac[16], (rgb{0, 0, 0}));
-    EXPECT_EQ(dac[31], (rgb{63, 63, 63}));
-    for (int n = 17; n < 32; ++n) {
-        EXPECT_EQ(dac[n][0], dac[n][1]);
-        EXPECT_EQ(dac[n][1], dac[n][2]);
-        EXPECT_GT(dac[n][0], dac[n - 1][0]) << n;
-    }
-    // The wheel starts at pure blue and passes red, green and back.
-    EXPECT_EQ(dac[32], (rgb{0, 0, 63}));
-    EXPECT_EQ(dac[40], (rgb{63, 0, 0}));
-    EXPECT_EQ(dac[48], (rgb{0, 63, 0}));
-    std::set<rgb> distinct(dac.begin() + 32, dac.begin() + 248);
-    EXPECT_EQ(distinct.size(), 216u);
-    for (int n = 32; n < 256; ++n) {
-        for (uint8_t c : dac[n]) {
-            EXPECT_LE(c, 63);
+// The IBM VGA's default palette as listed in the file beside this test: 256
+// lines of red, green and blue, after comment lines starting with "#".
+std::vector<rgb> vga_default_palette() {
+    std::ifstream in(VGA_DEFAULT_PALETTE);
+    std::vector<rgb> colours;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
         }
+        std::istringstream fields(line);
+        int r = -1, g = -1, b = -1;
+        fields >> r >> g >> b;
+        EXPECT_TRUE(fields && r >= 0 && r <= 63 && g >= 0 && g <= 63 && b >= 0 && b <= 63) << line;
+        colours.push_back(
+            rgb{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)});
     }
-    for (int n = 248; n < 256; ++n) {
-        EXPECT_EQ(dac[n], (rgb{0, 0, 0}));
+    return colours;
+}
+
+TEST_F(bios_video_test, every_mode_set_loads_the_vga_default_palette) {
+    const std::vector<rgb> expected = vga_default_palette();
+    ASSERT_EQ(expected.size(), 256u);
+    struct example {
+        const char* what;
+        std::vector<uint8_t> modes;  // set in turn, the DAC scribbled over before each
+    };
+    const example examples[] = {
+        {"at power-on, in text mode", {}},         {"mode 13h", {0x13}},
+        {"mode 13h keeping video memory", {0x93}}, {"mode 13h again", {0x13, 0x13}},
+        {"text mode after 13h", {0x13, 0x03}},
+    };
+    for (const example& e : examples) {
+        SCOPED_TRACE(e.what);
+        pc::power_on();
+        for (uint8_t mode : e.modes) {
+            pc::vga().dac.fill(rgb{1, 2, 3});
+            set_mode(mode);
+        }
+        const auto& dac = pc::vga().dac;
+        for (std::size_t n = 0; n < expected.size(); ++n) {
+            EXPECT_EQ(dac[n], expected[n]) << "register " << n;
+        }
     }
 }
 
