@@ -28,4 +28,28 @@ window_scale choose_window_scale(int asked, int usable_width, int usable_height,
     return {asked, false};
 }
 
+window_size choose_window_size(int asked, int usable_width, int usable_height, bool aspect) {
+    // The shapes whose whole multiples are candidates: the 320-wide pictures'
+    // first (scale 1 is theirs), then the text's.
+    struct shape {
+        int width, height;
+    };
+    const shape graphics = aspect ? shape{320, 240} : shape{320, 200};
+    const shape text = aspect ? shape{720, 540} : shape{720, 400};
+    if (asked > 0) {
+        window_scale s = choose_window_scale(asked, usable_width, usable_height, graphics.width,
+                                             graphics.height);
+        return {graphics.width * s.scale, graphics.height * s.scale, s};
+    }
+    window_size best{graphics.width, graphics.height, {}};
+    for (shape base : {graphics, text}) {
+        int k = std::min(usable_width * 9 / 10 / base.width, usable_height * 9 / 10 / base.height);
+        if (k >= 1 && base.width * k > best.width) {
+            best.width = base.width * k;
+            best.height = base.height * k;
+        }
+    }
+    return best;
+}
+
 }  // namespace host
