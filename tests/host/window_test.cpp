@@ -294,8 +294,7 @@ TEST_F(window, a_key_in_orbit_turns_the_picture_within_3_frames) {
     usleep(300'000);  // orbit is drawing its frames
     auto r = test::run({X_KEY_PICTURE_PATH, id, "Right", "5"}, ".", "", {x.environment()});
     ASSERT_EQ(r.status, 0) << r.err;
-    // From xdotool's exit: the key was sent before it, and xdotool's own
-    // start-up is not the program's.
+    // From the moment the X server has taken the key.
     double median_ms = 1e9;
     auto at = r.out.find("median: ");
     ASSERT_NE(at, std::string::npos) << r.out;

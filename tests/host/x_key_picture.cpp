@@ -1,15 +1,16 @@
-// How long a key takes to show in a window's picture: presses KEY with
-// `xdotool keydown`, grabs the window until its picture differs from the
-// one before, releases the key and lets the picture settle; PRESSES times.
-// What moves by itself (orbit's stars) is learnt first, as the colours of
-// the pixels that change while no key is down; a change counts only where a
-// pixel takes or loses another colour (the raven turning). Prints each press's time from xdotool's
-// exit (the key was sent before it exits) and from its start, in milliseconds, then the medians.
+// How long a key takes to show in a window's picture: presses KEY through
+// the X server's XTEST extension (waiting with XSync until the server has
+// taken it), grabs the window until its picture differs from the one before,
+// releases the key and lets the picture settle; PRESSES times. What moves by
+// itself (orbit's stars) is learnt first, as the colours of the pixels that
+// change while no key is down, and masked; a change counts only where a pixel
+// takes or loses another colour (the raven turning). Prints each press's time
+// in milliseconds, then the median and the quartiles.
 // Usage: x_key_picture WINDOW-ID KEY PRESSES (DISPLAY from the environment).
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <sys/wait.h>
+#include <X11/extensions/XTest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -101,21 +102,21 @@ class window_grabber {
     std::set<uint32_t> moving_;
 };
 
-bool xdotool(const char* action, const char* key) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        execlp("xdotool", "xdotool", action, key, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+// The key goes down or up as from the keyboard; back once the server has
+// taken it.
+void send_key(Display* display, KeyCode key, bool down) {
+    XTestFakeKeyEvent(display, key, down ? True : False, CurrentTime);
+    XSync(display, False);
 }
 
-double median(std::vector<double> values) {
+// The value a share `q` of the way through the sorted `values`, between
+// neighbours.
+double quantile(std::vector<double> values, double q) {
     std::sort(values.begin(), values.end());
-    std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    double at = q * static_cast<double>(values.size() - 1);
+    auto below = static_cast<std::size_t>(at);
+    std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
 }
 
 }  // namespace
@@ -130,10 +131,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "x_key_picture: no X server\n");
         return 1;
     }
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
+        std::fprintf(stderr, "x_key_picture: the X server has no XTEST extension\n");
+        return 1;
+    }
+    KeySym symbol = XStringToKeysym(argv[2]);
+    KeyCode key = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+    if (key == 0) {
+        std::fprintf(stderr, "x_key_picture: no key %s on this keyboard\n", argv[2]);
+        return 2;
+    }
     window_grabber window(display, std::strtoul(argv[1], nullptr, 0));
-    const char* key = argv[2];
     int presses = std::atoi(argv[3]);
-    std::vector<double> from_exit, from_start;
+    std::vector<double> times;
     constexpr double give_up_ms = 2000;
     window.learn_motion(500);
     for (int i = 0; i < presses; ++i) {
@@ -143,31 +154,23 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "x_key_picture: the window cannot be read\n");
             return 1;
         }
-        auto start = clock_type::now();
-        if (!xdotool("keydown", key)) {
-            std::fprintf(stderr, "x_key_picture: xdotool keydown %s failed\n", key);
-            return 1;
-        }
+        send_key(display, key, true);
         auto sent = clock_type::now();
         while (!window.changed(before, window.grab()) &&
                ms_between(sent, clock_type::now()) < give_up_ms) {
         }
         auto changed = clock_type::now();
-        xdotool("keyup", key);
-        if (ms_between(sent, changed) >= give_up_ms) {
+        send_key(display, key, false);
+        times.push_back(std::min(ms_between(sent, changed), give_up_ms));
+        if (times.back() >= give_up_ms) {
             std::printf("press %d: no change in %.0f ms\n", i + 1, give_up_ms);
-            from_exit.push_back(give_up_ms);
-            from_start.push_back(give_up_ms);
-            continue;
+        } else {
+            std::printf("press %d: %.1f ms\n", i + 1, times.back());
         }
-        from_exit.push_back(ms_between(sent, changed));
-        from_start.push_back(ms_between(start, changed));
-        std::printf("press %d: %.1f ms after xdotool's exit, %.1f ms after its start\n", i + 1,
-                    from_exit.back(), from_start.back());
         std::fflush(stdout);
     }
-    std::printf("median: %.1f ms after xdotool's exit, %.1f ms after its start\n",
-                median(from_exit), median(from_start));
+    std::printf("median: %.1f ms (quartiles %.1f to %.1f ms) over %d presses\n",
+                quantile(times, 0.5), quantile(times, 0.25), quantile(times, 0.75), presses);
     XCloseDisplay(display);
     return 0;
 }
