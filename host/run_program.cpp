@@ -60,11 +60,11 @@ bool can_write_into(const std::string& file, std::string& why) {
         dir = "/";
     }
     if (!is_directory(dir)) {
-        why = "there is no directory " + dir;
+        why = "there is no directory " + shown_path(dir);
         return false;
     }
     if (access(dir.c_str(), W_OK) != 0) {
-        why = "the directory " + dir + " cannot be written";
+        why = "the directory " + shown_path(dir) + " cannot be written";
         return false;
     }
     return true;
@@ -153,7 +153,8 @@ int run_host(int argc, char** argv, const program_info& program) {
     config.program_name = name;
     config.screenshot_dir = here;
     if (!holds_files(dir, files)) {
-        config.first_frame_note = "looked for " + listed(files) + " in " + real_path(dir) +
+        config.first_frame_note = "looked for " + listed(files) + " in " +
+                                  shown_path(real_path(dir)) +
                                   "; name the folder that holds them with --dir";
     }
     if (!o.script.empty()) {
@@ -208,8 +209,8 @@ int run_host(int argc, char** argv, const program_info& program) {
     config.input_recording_path = absolute(o.input_recording_path, here);
     if (std::string why;
         !config.input_recording_path.empty() && !can_write_into(config.input_recording_path, why)) {
-        return usage_error(
-            name, "cannot record the input to " + config.input_recording_path + ": " + why);
+        return usage_error(name, "cannot record the input to " +
+                                     shown_path(config.input_recording_path) + ": " + why);
     }
     config.input_recording_head =
         std::string(name) + shown_options(o) + " (vga3d " + VGA3D_VERSION + ")";
@@ -241,7 +242,8 @@ int run_host(int argc, char** argv, const program_info& program) {
         return bad_usage;
     }
     if (chdir(dir.c_str()) != 0) {
-        std::fprintf(stderr, "%s: cannot enter %s: %s\n", name, dir.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot enter %s: %s\n", name, shown_path(dir).c_str(),
+                     std::strerror(errno));
         return bad_usage;
     }
     watch_output();

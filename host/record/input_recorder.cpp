@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/script/script_writer.h"
+#include "host/terminal/outside_text.h"
 
 namespace host {
 
@@ -18,12 +19,12 @@ input_recorder::~input_recorder() {
 bool input_recorder::open(const std::string& path, const std::string& head, std::string& error) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        error = "cannot write " + shown_path(path) + ": " + std::strerror(errno);
         return false;
     }
     add_comment(head);
     if (!write_waiting()) {
-        error = "cannot write " + path + ": " + std::strerror(write_error_);
+        error = "cannot write " + shown_path(path) + ": " + std::strerror(write_error_);
         return false;
     }
     return true;

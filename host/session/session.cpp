@@ -507,7 +507,7 @@ std::string session::save_numbered_screenshot() {
         }
     }
     tell(config_.program_name + ": no screenshot saved: all numbered names are taken in " +
-         config_.screenshot_dir);
+         shown_path(config_.screenshot_dir));
     return {};
 }
 

@@ -12,9 +12,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "host/options.h"
 #include "host/script/script.h"
 #include "tests/host/run.h"
 
@@ -200,6 +202,159 @@ TEST_F(hostile_input, a_failed_write_keeps_the_file_it_would_have_replaced) {
         EXPECT_GT(test::read_text(path(c.file)).size(), 600u);
         EXPECT_EQ(names(), (std::vector<std::string>{"keys.txt", c.file}));
         unlink(path(c.file).c_str());
+    }
+}
+
+// Text that would steer a terminal or flood it, as it is given and as a
+// message must show it.
+struct hostile_text {
+    const char* what;
+    std::string text;
+    std::string shown;  // empty: too long to be shown whole
+};
+
+const hostile_text hostile_texts[] = {
+    {"terminal escapes", "\x1b]0;PWNED\x07\x1b[2J", "\\x1B]0;PWNED\\x07\\x1B[2J"},
+    {"a right-to-left override and an isolate", "\xe2\x80\xaegnp\xe2\x81\xa6",
+     "\\u{202E}gnp\\u{2066}"},
+    {"bytes that are no UTF-8", "\xff\xc3(", "\\xFF\\xC3("},
+    {"a name of 3000 bytes", std::string(3000, 'n'), ""},
+};
+
+// Standard error holds no control character but its line ends, no control
+// of the text's direction, and no line longer than our words around a few
+// shown pieces.
+void expect_safe(const std::string& err) {
+    std::size_t line_start = 0;
+    for (std::size_t i = 0; i < err.size(); ++i) {
+        auto byte = static_cast<unsigned char>(err[i]);
+        if (byte == '\n') {
+            EXPECT_LE(i - line_start, 400u) << err.substr(line_start, 200);
+            line_start = i + 1;
+        } else {
+            ASSERT_FALSE(byte < 0x20 || byte == 0x7f) << "byte " << int{byte} << " in " << err;
+        }
+    }
+    for (const char* direction : {"\xe2\x80\xae", "\xe2\x81\xa6"}) {
+        EXPECT_EQ(err.find(direction), std::string::npos) << err;
+    }
+}
+
+// Every option that takes a value, and every message that names a file, with
+// each hostile text in it: the message shows the text escaped and cut short.
+TEST_F(hostile_input, outside_text_in_every_option_and_file_message_is_shown_escaped) {
+    struct message_case {
+        const char* option;  // the option the text is given in
+        const char* what;
+        // The options, from the text; "data" marks where the data folder goes.
+        std::vector<std::string> (*options)(const std::string& t);
+        int status;  // for the short texts; a name too long fails its own way
+    };
+    const message_case cases[] = {
+        {"--script", "cannot read",
+         [](auto& t) {
+             return std::vector<std::string>{"--script", "no" + t + "dir/x"};
+         },
+         2},
+        {"--script", "a bad line in a named script",
+         [](auto& t) {
+             return std::vector<std::string>{"--script", "s" + t};
+         },
+         2},
+        {"--record-input", "there is no directory",
+         [](auto& t) {
+             return std::vector<std::string>{"--record-input", "no" + t + "dir/x"};
+         },
+         2},
+        {"--screenshot", "there is no directory",
+         [](auto& t) {
+             return std::vector<std::string>{"--screenshot", "5:no" + t + "dir/x.png"};
+         },
+         2},
+        {"--screenshot", "not N:FILE",
+         [](auto& t) {
+             return std::vector<std::string>{"--screenshot", t};
+         },
+         2},
+        {"--screenshot", "never taken",
+         [](auto& t) {
+             return std::vector<std::string>{"--screenshot", "1000:" + t + ".png", "--frames", "2"};
+         },
+         1},
+        {"--record", "there is no directory",
+         [](auto& t) {
+             return std::vector<std::string>{"--record", "no" + t + "dir/x.gif"};
+         },
+         2},
+        {"--record", "recorded",
+         [](auto& t) {
+             return std::vector<std::string>{"--record", t + ".gif", "--frames", "2"};
+         },
+         0},
+        {"--frames", "not a number",
+         [](auto& t) {
+             return std::vector<std::string>{"--frames", t};
+         },
+         2},
+        {"--speed", "not a speed",
+         [](auto& t) {
+             return std::vector<std::string>{"--speed", t};
+         },
+         2},
+        {"--scale", "not a scale",
+         [](auto& t) {
+             return std::vector<std::string>{"--scale", t};
+         },
+         2},
+        {"--aspect", "neither on nor off",
+         [](auto& t) {
+             return std::vector<std::string>{"--aspect", t};
+         },
+         2},
+        {"--dir", "none there",
+         [](auto& t) {
+             return std::vector<std::string>{"--dir", "no" + t};
+         },
+         2},
+        {"--dir", "without the data files",
+         [](auto& t) {
+             return std::vector<std::string>{"--dir", "d" + t, "--frames", "2"};
+         },
+         0},
+        {"", "an unknown option", [](auto& t) { return std::vector<std::string>{"--" + t}; }, 2},
+        {"", "an unexpected argument", [](auto& t) { return std::vector<std::string>{t}; }, 2},
+    };
+    std::map<std::string, int> cases_of;
+    for (const message_case& c : cases) {
+        ++cases_of[c.option];
+    }
+    for (const host::option_entry& e : host::option_list()) {
+        if (!e.argument.empty()) {
+            EXPECT_GT(cases_of[std::string(e.name)], 0) << e.name << " has no hostile case";
+        }
+    }
+    for (const hostile_text& h : hostile_texts) {
+        SCOPED_TRACE(h.what);
+        mkdir(path("d" + h.text).c_str(), 0755);
+        test::write_text(path("s" + h.text), "1 tap " + h.text + "\n");
+        for (const message_case& c : cases) {
+            SCOPED_TRACE(std::string(c.option) + ": " + c.what);
+            std::vector<std::string> argv{ORBIT_PATH, "--headless"};
+            std::vector<std::string> options = c.options(h.text);
+            if (std::string(c.option) != "--dir") {
+                argv.insert(argv.end(), {"--dir", data_dir});
+            }
+            argv.insert(argv.end(), options.begin(), options.end());
+            auto r = test::run(argv, dir);
+            expect_safe(r.err);
+            if (!h.shown.empty()) {
+                EXPECT_EQ(r.status, c.status) << r.err;
+                EXPECT_NE(r.err.find(h.shown), std::string::npos) << r.err;
+            } else {
+                EXPECT_NE(r.err.find(std::string(40, 'n')), std::string::npos) << r.err;
+                EXPECT_NE(r.err.find("..."), std::string::npos) << r.err;
+            }
+        }
     }
 }
 
