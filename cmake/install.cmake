@@ -32,11 +32,7 @@ foreach(layer IN LISTS vga3d_layers)
   endif()
 endforeach()
 
-add_library(vga3d_library INTERFACE)
 set_target_properties(vga3d_library PROPERTIES EXPORT_NAME vga3d)
-foreach(target IN LISTS vga3d_exported)
-  target_link_libraries(vga3d_library INTERFACE ${target})
-endforeach()
 list(APPEND vga3d_exported vga3d_library)
 
 install(TARGETS ${vga3d_exported} EXPORT vga3dTargets
@@ -44,12 +40,15 @@ install(TARGETS ${vga3d_exported} EXPORT vga3dTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(EXPORT vga3dTargets NAMESPACE vga3d:: DESTINATION ${vga3d_install_config_dir})
 
+set(vga3d_install_data_dir ${CMAKE_INSTALL_DATADIR}/vga3d)
 configure_package_config_file(cmake/vga3dConfig.cmake.in
   ${PROJECT_BINARY_DIR}/vga3dConfig.cmake
-  INSTALL_DESTINATION ${vga3d_install_config_dir})
+  INSTALL_DESTINATION ${vga3d_install_config_dir}
+  PATH_VARS vga3d_install_data_dir)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/vga3dConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/vga3dConfig.cmake ${PROJECT_BINARY_DIR}/vga3dConfigVersion.cmake
+  cmake/vga3d_program.cmake cmake/program_build.cpp
   DESTINATION ${vga3d_install_config_dir})
 
 # The same for pkg-config: `pkg-config --cflags --libs vga3d` (the libraries
@@ -67,14 +66,6 @@ endif()
 configure_file(cmake/vga3d.pc.in ${PROJECT_BINARY_DIR}/vga3d.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vga3d.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The programs and the examples, and the data files they open from their
-# directory; installed, they find them in share/vga3d beside their bin/.
-foreach(program flight orbit tour ${vga3d_examples})
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
-install(FILES data/raven.plg data/standard.pal data/tour.pcx data/tour_sprites.pcx
-  data/backdrop.pcx data/sprites.pcx data/cube.plg data/pyramid.plg
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/vga3d)
+# The programs and their data files are installed by vga3d_add_program
+# (demos/, examples/).
 install(FILES LICENSE NOTICE CHANGELOG.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -7,6 +7,7 @@
 #include "engine/plg_fields.h"
 #include "engine/plg_line.h"
 #include "engine/shading.h"
+#include "platform/files.h"
 
 int16_t next_object_id = 0;
 
@@ -128,7 +129,7 @@ const char* read_polygon(const char* line, const object_3d* object, polygon_3d* 
 }  // namespace
 
 int16_t load_plg_object(object_3d* object, const char* filename, float scale) {
-    std::FILE* fp = std::fopen(filename, "r");
+    std::FILE* fp = open_file(filename, "r");
     if (fp == nullptr) {
         std::printf(cannot_open, filename);
         return 0;

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/files.h"
+
 namespace {
 
 // Decimal integers read the way "%d" reads them (white space skipped, an
@@ -65,7 +67,7 @@ struct number_reader {
 }  // namespace
 
 int16_t load_palette_file(const char* file_name, palette* pal) {
-    std::FILE* file = std::fopen(file_name, "r");
+    std::FILE* file = open_file(file_name, "r");
     if (file == nullptr) {
         return 0;
     }
@@ -86,7 +88,7 @@ int16_t load_palette_file(const char* file_name, palette* pal) {
 }
 
 int16_t save_palette_file(const char* file_name, const palette* pal) {
-    std::FILE* file = std::fopen(file_name, "w");
+    std::FILE* file = open_file(file_name, "w");
     if (file == nullptr) {
         return 0;
     }

@@ -6,6 +6,7 @@
 
 #include "graphics/buffer_window.h"
 #include "graphics/frame.h"
+#include "platform/files.h"
 #include "platform/memory.h"
 
 namespace {
@@ -102,7 +103,7 @@ void create_picture(pcx_picture* picture) {
 
 void load_pcx(const char* file_name, pcx_picture* picture, int16_t set_palette) {
     picture->loaded = 0;
-    std::FILE* file = std::fopen(file_name, "rb");
+    std::FILE* file = open_file(file_name, "rb");
     if (file == nullptr) {
         std::printf("\nCouldn't open file %s", file_name);
         return;

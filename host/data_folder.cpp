@@ -1,13 +1,21 @@
 #include "host/data_folder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "host/program_build.h"
+#include "host/terminal/outside_text.h"
+
 namespace host {
 namespace {
+
+// Set before main by the program's own build, if it says anything.
+program_build named_build;
 
 // The directory of the running executable, or empty when the system does
 // not say.
@@ -26,7 +34,82 @@ std::string executable_dir() {
     }
 }
 
+bool is_folder(const std::string& path) {
+    struct stat s {};
+    return stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
+}
+
+bool named(const char* text) {
+    return text != nullptr && *text != '\0';
+}
+
+// share/<name> as seen from the executable's folder.
+std::string installed_data(const program_info& program) {
+    if (!program.data_folder_name.empty()) {
+        return "../share/" + program.data_folder_name;
+    }
+    if (named(named_build.installed_data)) {
+        return named_build.installed_data;
+    }
+    if (named(named_build.data_folder_name)) {
+        return std::string("../share/") + named_build.data_folder_name;
+    }
+    return std::string("../share/") + program.name;
+}
+
+std::string build_data_folder(const program_info& program) {
+    if (!program.build_data_folder.empty()) {
+        return program.build_data_folder;
+    }
+    return named(named_build.build_data_folder) ? named_build.build_data_folder : "";
+}
+
 }  // namespace
+
+bool name_program_build(const program_build& build) {
+    named_build = build;
+    return true;
+}
+
+program_build named_program_build() {
+    return named_build;
+}
+
+std::vector<std::string> data_folders(const program_info& program, const std::string& current) {
+    std::vector<std::string> candidates;
+    if (std::string exe = executable_dir(); !exe.empty()) {
+        candidates.push_back(exe + "/" + installed_data(program));
+    }
+    if (std::string built = build_data_folder(program); !built.empty()) {
+        candidates.push_back(built);
+    }
+    std::vector<std::string> folders;
+    for (const std::string& candidate : candidates) {
+        std::string folder = real_path(candidate);
+        if (is_folder(folder) && folder != current &&
+            std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
+        }
+    }
+    return folders;
+}
+
+std::string missing_files_note(const std::vector<std::string>& missing,
+                               const std::vector<std::string>& looked_in) {
+    if (missing.empty()) {
+        return "";
+    }
+    std::vector<std::string> files;
+    for (const std::string& name : missing) {
+        files.push_back(shown_path(name));
+    }
+    std::vector<std::string> folders;
+    for (const std::string& folder : looked_in) {
+        folders.push_back(shown_path(folder));
+    }
+    return "looked for " + listed(files) + " in " + listed(folders) +
+           "; name the folder that holds " + (files.size() == 1 ? "it" : "them") + " with --dir";
+}
 
 std::string real_path(const std::string& path) {
     char* real = realpath(path.c_str(), nullptr);
@@ -36,25 +119,6 @@ std::string real_path(const std::string& path) {
     std::string text = real;
     std::free(real);
     return text;
-}
-
-bool holds_files(const std::string& dir, const std::vector<std::string>& files) {
-    for (const std::string& file : files) {
-        if (access((dir + "/" + file).c_str(), R_OK) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string data_folder(const std::vector<std::string>& files) {
-    if (std::string exe = executable_dir(); !exe.empty()) {
-        std::string installed = exe + "/" + VGA3D_INSTALLED_DATA;
-        if (holds_files(installed, files)) {
-            return real_path(installed);
-        }
-    }
-    return VGA3D_SOURCE_DATA;
 }
 
 std::string listed(const std::vector<std::string>& names) {

@@ -1,20 +1,27 @@
 #pragma once
-// Where a program's data files are when it is not started beside them: the
-// installation's share/vga3d, found from where the executable is, or else
-// the source tree's data/ that the build tree was made from.
+// Where a program's data files are looked for, one by one: in --dir alone
+// when it is given; otherwise in the current directory, then in
+// share/<its data folder name> beside the executable's bin/ (installed),
+// then in the folder its own build names.
 
 #include <string>
 #include <vector>
 
+#include "host/program.h"
+
 namespace host {
 
-// Every file of `files` can be read in `dir`.
-bool holds_files(const std::string& dir, const std::vector<std::string>& files);
+// The folders after the current directory, in the order they are looked
+// in, as real paths: those of the program's installation and build that
+// exist, without `current` (the current directory's real path) and
+// without repeats.
+std::vector<std::string> data_folders(const program_info& program, const std::string& current);
 
-// The folder that holds `files`: share/vga3d beside the executable's bin/
-// when it does, otherwise the source tree's data/ (whether or not that
-// holds them, so that messages can name it).
-std::string data_folder(const std::vector<std::string>& files);
+// The one line that says where files were looked for in vain: "looked for
+// raven.plg in /a, /b and /c; name the folder that holds it with --dir".
+// Empty when no file is missing.
+std::string missing_files_note(const std::vector<std::string>& missing,
+                               const std::vector<std::string>& looked_in);
 
 // The path without "." and ".." or links; as it is when it cannot be found.
 std::string real_path(const std::string& path);

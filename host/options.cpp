@@ -42,8 +42,8 @@ constexpr std::array option_entries{
                  "pixels",
                  true},
     option_entry{"--dir", "DIR",
-                 "the emulated current directory, where the program opens its own files "
-                 "(default: the current directory when it holds them, otherwise the data folder)"},
+                 "the emulated current directory, the one folder the program opens its own files "
+                 "in (default: each file from the current directory, else its data folders)"},
     option_entry{"--help", "", "show this help (also -h)"},
     option_entry{"--version", "", "show the version"},
 };
@@ -327,12 +327,16 @@ std::string usage(std::string_view program, const help_details& details) {
                     "Files named in these options and in scripts are taken from where " + p +
                         " was started, not from --dir.",
                     0);
-    if (!details.data_folder.empty()) {
-        text += wrapped("",
-                        "Without --dir, " + p + " runs in the current directory when it holds " +
-                            details.data_files + ", otherwise in its data folder " +
-                            details.data_folder + ".",
-                        0);
+    if (!details.data_folders.empty() || !details.data_files.empty()) {
+        std::string order =
+            "Without --dir, " + p + " looks for " +
+            (details.data_files.empty() ? std::string("each file it opens")
+                                        : "each of its files, " + details.data_files + ",") +
+            " in the current directory";
+        for (const std::string& folder : details.data_folders) {
+            order += ", then in " + folder;
+        }
+        text += wrapped("", order + "; with --dir, in that folder alone.", 0);
     }
     if (!details.keys.empty()) {
         text += "\n";

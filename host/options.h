@@ -62,11 +62,12 @@ parse_result parse_options(int argc, const char* const* argv);
 
 // What --help adds to the option list for one program.
 struct help_details {
-    std::string_view keys;    // the program's own keys, lines of text
-    std::string data_folder;  // where it runs without --dir when the current directory lacks
-                              // its files; empty: always the current directory
-    std::string data_files;   // those files, as "raven.plg and standard.pal"
-    bool window = true;       // the build has the window host
+    std::string_view keys;  // the program's own keys, lines of text
+    // Where its files are looked for without --dir after the current
+    // directory, in order; none: the current directory alone.
+    std::vector<std::string> data_folders;
+    std::string data_files;  // the files it opens, as "raven.plg and standard.pal"
+    bool window = true;      // the build has the window host
 };
 
 // The --help text for the program of that name, ending in a newline.

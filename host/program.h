@@ -20,10 +20,18 @@ struct program_info {
     int (*entry)();
     // The program's own keys for --help, lines of text; none when empty.
     const char* keys = "";
-    // The files the program opens from its current directory. Without
-    // --dir it runs where it was started when they are all there, otherwise
-    // in the data folder of the build or the installation.
+    // The files the program opens, for --help. Each file the library opens
+    // for reading (open_file in platform/files.h) is looked for in --dir
+    // alone when it is given; otherwise in the current directory, then in
+    // share/<data_folder_name> beside the executable's bin/, then in
+    // build_data_folder.
     std::vector<std::string> data_files = {};
+    // The installed data folder's name under share/; empty: the one the
+    // program's build named (vga3d_add_program), else `name`.
+    std::string data_folder_name = {};
+    // The folder the program's own build keeps its files in; empty: the one
+    // vga3d_add_program named, else none.
+    std::string build_data_folder = {};
 };
 
 // Reads the host options of argv, powers on the emulated PC, opens the

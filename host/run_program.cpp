@@ -18,6 +18,7 @@
 #include "host/terminal/outside_text.h"
 #include "host/terminal/signals.h"
 #include "host/window/window.h"
+#include "platform/files.h"
 
 namespace host {
 namespace {
@@ -119,10 +120,9 @@ int run_host(int argc, char** argv, const program_info& program) {
     parse_result parsed = parse_options(argc, argv);
     switch (parsed.outcome) {
         case parse_outcome::help: {
-            help_details details{program.keys, "", listed(files), window_host_built()};
-            if (!files.empty()) {
-                details.data_folder = data_folder(files);
-            }
+            help_details details{program.keys,
+                                 data_folders(program, real_path(current_directory())),
+                                 listed(files), window_host_built()};
             std::fputs(usage(name, details).c_str(), stdout);
             return 0;
         }
@@ -137,9 +137,13 @@ int run_host(int argc, char** argv, const program_info& program) {
     const options& o = parsed.opts;
     const std::string here = current_directory();
 
+    // Without --dir the program runs where it was started, and each file it
+    // reads and does not find there is looked for in its data folders.
     std::string dir = absolute(o.dir, here);
+    std::vector<std::string> appended;
     if (o.dir.empty()) {
-        dir = holds_files(here, files) ? here : data_folder(files);
+        dir = here;
+        appended = data_folders(program, real_path(here));
     } else if (struct stat s{}; stat(dir.c_str(), &s) != 0) {
         return usage_error(name,
                            "--dir expects a directory; there is none at " + shown_path(o.dir));
@@ -152,11 +156,8 @@ int run_host(int argc, char** argv, const program_info& program) {
     session_config config;
     config.program_name = name;
     config.screenshot_dir = here;
-    if (!holds_files(dir, files)) {
-        config.first_frame_note = "looked for " + listed(files) + " in " +
-                                  shown_path(real_path(dir)) +
-                                  "; name the folder that holds them with --dir";
-    }
+    config.data_folders.push_back(real_path(dir));
+    config.data_folders.insert(config.data_folders.end(), appended.begin(), appended.end());
     if (!o.script.empty()) {
         std::string text;
         if (is_directory(absolute(o.script, here))) {
@@ -248,6 +249,7 @@ int run_host(int argc, char** argv, const program_info& program) {
     }
     watch_output();
     pc::power_on(front.get());
+    pc::append_file_folders(appended);
     pc::set_speed(o.speed.value_or(headless ? pc::speed::max : pc::speed::period));
     int status = program.entry();
     quit_grace_off();

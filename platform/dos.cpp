@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/device.h"
 #include "platform/devices.h"
+#include "platform/files.h"
 #include "platform/pc_map.h"
 #include "platform/ram.h"
 
@@ -127,6 +128,7 @@ void dos_service(cpu_regs& regs) {
 
 void install_dos() {
     state = dos_state{};
+    reset_files();
     register_service(dos_vector, dos_service);
 }
 

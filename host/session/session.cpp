@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/data_folder.h"
 #include "host/record/gif_recorder.h"
 #include "host/record/input_recorder.h"
 #include "host/record/screenshot.h"
@@ -12,6 +13,7 @@
 #include "host/terminal/messages.h"
 #include "host/terminal/outside_text.h"
 #include "host/terminal/signals.h"
+#include "platform/files.h"
 
 namespace host {
 namespace {
@@ -105,7 +107,7 @@ bool session::start(std::string& error) {
 }
 
 bool session::finish() {
-    tell_note();
+    tell_missing_files();
     if (gif_recorder_) {
         // The screen the program left, its closing text included, ends the
         // recording.
@@ -308,15 +310,15 @@ void session::input_read(uint64_t count) {
     release_held(at_read(count));
 }
 
-void session::tell_note() {
-    if (!note_told_ && !config_.first_frame_note.empty()) {
-        tell(config_.program_name + ": " + config_.first_frame_note);
+void session::tell_missing_files() {
+    std::string note = missing_files_note(pc::take_missing_files(), config_.data_folders);
+    if (!note.empty()) {
+        tell(config_.program_name + ": " + note);
     }
-    note_told_ = true;
 }
 
 void session::frame_shown(uint32_t count) {
-    tell_note();
+    tell_missing_files();
     pass_keyboard_keys(nullptr);
     if (count == 1) {
         // Start-up reads the program never came to come with its first frame.

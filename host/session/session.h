@@ -44,9 +44,9 @@ struct session_config {
     std::string gif_path;  // --record: an absolute path, or empty
     // Where numbered screenshots taken by hand go (the user's directory).
     std::string screenshot_dir;
-    // Told once the first frame is shown (or when the program ends without
-    // one): by then the program has said which of its files it missed.
-    std::string first_frame_note;
+    // Where the program's files are looked for, in order: named, after the
+    // program's own message, when a file is found in none of them.
+    std::vector<std::string> data_folders;
     // The script of the input to write: an absolute path, or empty.
     std::string input_recording_path;
     // Its first line, a comment naming the program, its options and version.
@@ -132,7 +132,9 @@ class session : public pc::host {
     void record_input(const script_event& e);
     void record_sticks(const sticks_state& now, const script_event& at);
     void take_terminal_text(const script_event& at);
-    void tell_note();
+    // Says where the files the program missed were looked for; at each
+    // frame shown and at the end, after the program's own message.
+    void tell_missing_files();
     void pass_keyboard_keys(const script_event* at);
     void start_sticks();
     bool save_screenshot(const std::string& file, existing_file existing = existing_file::replace);
@@ -153,7 +155,6 @@ class session : public pc::host {
     uint64_t next_esc_ns_ = 0;
     uint64_t paused_ns_ = 0;
     bool failed_ = false;
-    bool note_told_ = false;
     // The sticks the script names, plugged in at the first poll (after
     // power-on) with the script's frame-0 stick events.
     std::array<bool, 2> scripted_sticks_{};

@@ -1,6 +1,6 @@
-// Where the programs run without --dir, what the host adds when a file of
-// theirs is missing, and how a headless run ends: --frames, or a note that
-// it runs until interrupted.
+// Where the programs find their files without --dir, what the host adds
+// when a file of theirs is missing, and how a headless run ends: --frames,
+// or a note that it runs until interrupted.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,8 +17,26 @@
 namespace {
 
 const std::string data_dir = std::string(SOURCE_DIR) + "/data";
+const std::string probe_data = std::string(SOURCE_DIR) + "/tests/host/file_probe_data";
 const std::string missing_note =
     "looked for raven.plg and standard.pal in %s; name the folder that holds them with --dir";
+
+std::string real_path(const std::string& path) {
+    char* real = realpath(path.c_str(), nullptr);
+    std::string text = real != nullptr ? real : path;
+    std::free(real);
+    return text;
+}
+
+std::string missing_probe_files(const std::string& files, const std::vector<std::string>& folders) {
+    std::string text;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + folders[i];
+    }
+    bool one = files.find(" and ") == std::string::npos;
+    return "file_probe: looked for " + files + " in " + text + "; name the folder that holds " +
+           (one ? "it" : "them") + " with --dir\n";
+}
 
 class started_anywhere : public ::testing::Test {
   protected:
@@ -83,6 +101,85 @@ TEST_F(started_anywhere, a_missing_file_names_the_folder_and_dir) {
     EXPECT_EQ(r.err, note_for(dir));
 }
 
+// Each file is looked for on its own: in --dir alone when it is given,
+// else in the current directory, then in share/<the program's folder>
+// beside the executable's bin/, then in the folder its build names; never
+// in another program's folder. A file found nowhere is named with every
+// folder looked in, and what the program writes goes to its current
+// directory.
+TEST_F(started_anywhere, each_file_is_looked_for_in_turn_in_the_folders_of_its_program) {
+    struct file_case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;  // under dir: path, first line
+        bool installed;                      // run a copy in dir/prefix/bin, else the build tree's
+        std::string dir_option;              // --dir, under dir; empty: none
+        std::string expected_out;            // what the probe prints
+        std::vector<std::string> looked_in;  // from dir/here, or the build's data folder (empty)
+    };
+    const std::string here = "here";
+    const file_case cases[] = {
+        {"nothing here",
+         {},
+         false,
+         "",
+         "a.txt: build\nb.txt: build\nmissing.txt: none\n",
+         {".", ""}},
+        {"one file here",
+         {{"here/a.txt", "here"}},
+         false,
+         "",
+         "a.txt: here\nb.txt: build\nmissing.txt: none\n",
+         {".", ""}},
+        {"--dir alone",
+         {{"here/a.txt", "here"}, {"given/b.txt", "given"}},
+         false,
+         "../given",
+         "a.txt: none\nb.txt: given\nmissing.txt: none\n",
+         {"../given"}},
+        {"installed, before the build's",
+         {{"prefix/share/file_probe/a.txt", "installed"}, {"prefix/share/other/b.txt", "other"}},
+         true,
+         "",
+         "a.txt: installed\nb.txt: build\nmissing.txt: none\n",
+         {".", "../prefix/share/file_probe", ""}},
+    };
+    for (const file_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::system(("rm -rf '" + dir + "'/*").c_str());
+        for (const std::string& sub : {std::string("here"), std::string("given"),
+                                       std::string("prefix/bin"), std::string("prefix/share")}) {
+            std::system(("mkdir -p '" + dir + "/" + sub + "'").c_str());
+        }
+        for (const auto& [path, line] : c.files) {
+            std::string full = dir + "/" + path;
+            std::system(("mkdir -p \"$(dirname '" + full + "')\"").c_str());
+            test::write_text(full, line + "\n");
+        }
+        std::string program = FILE_PROBE_PATH;
+        if (c.installed) {
+            program = dir + "/prefix/bin/file_probe";
+            std::system(("cp '" FILE_PROBE_PATH "' '" + program + "'").c_str());
+        }
+        std::vector<std::string> argv{program, "--headless", "--frames", "1"};
+        if (!c.dir_option.empty()) {
+            argv.insert(argv.end(), {"--dir", c.dir_option});
+        }
+        auto r = test::run(argv, dir + "/" + here);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.expected_out);
+        std::vector<std::string> folders;
+        for (const std::string& folder : c.looked_in) {
+            folders.push_back(real_path(folder.empty() ? probe_data : dir + "/here/" + folder));
+        }
+        EXPECT_EQ(r.err,
+                  missing_probe_files(
+                      c.dir_option.empty() ? "missing.txt" : "a.txt and missing.txt", folders));
+        std::string written_in = c.dir_option.empty() ? here : "given";
+        EXPECT_EQ(test::read_text(dir + "/" + written_in + "/written.txt"), "written\n");
+        EXPECT_FALSE(test::file_exists(probe_data + "/written.txt"));
+    }
+}
+
 TEST_F(started_anywhere, frames_ends_the_run_as_esc_does) {
     auto r = test::run({FLIGHT_PATH, "--headless", "--frames", "20"}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -115,7 +212,7 @@ TEST_F(started_anywhere, a_run_without_an_end_says_so_once) {
     EXPECT_EQ(r.err, "orbit: runs until it ends or is interrupted (Ctrl+C); --frames N ends it\n");
 }
 
-// --help says where a program of the build tree runs without --dir, and
+// --help says where a program of the build tree finds its files, and
 // names the program's own keys; --version is the project's.
 TEST_F(started_anywhere, help_names_the_data_folder_and_the_keys) {
     struct expected_help {
@@ -135,8 +232,9 @@ TEST_F(started_anywhere, help_names_the_data_folder_and_the_keys) {
         for (char c : r.out) {
             help += c == '\n' ? ' ' : c;
         }
-        EXPECT_NE(help.find(std::string("when it holds ") + p.files +
-                            ", otherwise in its data folder " + data_dir + "."),
+        EXPECT_NE(help.find(std::string("looks for each of its files, ") + p.files +
+                            ", in the current directory, then in " + data_dir +
+                            "; with --dir, in that folder alone."),
                   std::string::npos)
             << r.out;
         EXPECT_NE(help.find(p.keys), std::string::npos) << r.out;

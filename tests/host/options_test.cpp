@@ -176,15 +176,37 @@ TEST(options, help_leaves_the_window_out_of_a_build_without_one) {
     EXPECT_NE(host::usage("orbit").find("--fullscreen"), std::string::npos);
 }
 
-TEST(options, help_names_the_keys_and_the_data_folder) {
-    host::help_details details{"Keys: Left and Right turn.\n", "/opt/vga3d/share/vga3d",
-                               "raven.plg and standard.pal", true};
-    std::string text = host::usage("orbit", details);
-    EXPECT_NE(text.find("\nKeys: Left and Right turn.\n"), std::string::npos) << text;
-    EXPECT_NE(flat(text).find("raven.plg and standard.pal, otherwise in its data folder "
-                              "/opt/vga3d/share/vga3d."),
-              std::string::npos)
-        << text;
+// --help gives the order in which a file is looked for, every folder
+// named; a program that names no files and no folders says nothing of it.
+TEST(options, help_names_the_keys_and_the_order_files_are_looked_for_in) {
+    struct help_case {
+        std::vector<std::string> folders;
+        std::string files;
+        std::string expected;  // empty: no word of where files are looked for
+    };
+    const help_case cases[] = {
+        {{"/opt/vga3d/share/vga3d", "/src/vga3d/data"},
+         "raven.plg and standard.pal",
+         "Without --dir, orbit looks for each of its files, raven.plg and standard.pal, in the "
+         "current directory, then in /opt/vga3d/share/vga3d, then in /src/vga3d/data; with "
+         "--dir, in that folder alone."},
+        {{"/opt/app/share/app"},
+         "",
+         "Without --dir, orbit looks for each file it opens in the current directory, then in "
+         "/opt/app/share/app; with --dir, in that folder alone."},
+        {{}, "", ""},
+    };
+    for (const help_case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        host::help_details details{"Keys: Left and Right turn.\n", c.folders, c.files, true};
+        std::string text = host::usage("orbit", details);
+        EXPECT_NE(text.find("\nKeys: Left and Right turn.\n"), std::string::npos) << text;
+        if (c.expected.empty()) {
+            EXPECT_EQ(text.find("Without --dir"), std::string::npos) << text;
+        } else {
+            EXPECT_NE(flat(text).find(c.expected), std::string::npos) << text;
+        }
+    }
 }
 
 TEST(options, help_fits_a_terminal_of_80_columns) {

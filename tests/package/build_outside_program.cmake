@@ -18,8 +18,8 @@ foreach(file lib/cmake/vga3d/vga3dConfig.cmake lib/cmake/vga3d/vga3dTargets.cmak
              include/vga3d/graphics/unchained.h include/vga3d/input/mouse.h
              include/vga3d/engine/trig.h include/vga3d/host/program.h
              bin/tour share/vga3d/tour.pcx share/vga3d/raven.plg
-             bin/palette_cycle bin/bouncing_sprites bin/spinning_object bin/mouse_paint
-             bin/two_objects share/vga3d/cube.plg share/vga3d/pyramid.plg
+             bin/vga3d-palette_cycle bin/vga3d-bouncing_sprites bin/vga3d-spinning_object
+             bin/vga3d-mouse_paint bin/vga3d-two_objects share/vga3d/cube.plg share/vga3d/pyramid.plg
              share/vga3d/backdrop.pcx share/vga3d/sprites.pcx lib/pkgconfig/vga3d.pc)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
@@ -75,7 +75,7 @@ endif()
 run("orbit --help" ${prefix}/bin/orbit --help)
 string(REGEX REPLACE "[ \n]+" " " help "${output}")
 file(REAL_PATH ${prefix}/share/vga3d installed_data)
-string(FIND "${help}" "otherwise in its data folder ${installed_data}." at)
+string(FIND "${help}" "in the current directory, then in ${installed_data}" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "the installed orbit's --help names another data folder:\n${output}")
 endif()
