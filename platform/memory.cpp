@@ -66,8 +66,12 @@ void read_bytes(far_ptr p, uint8_t* out, uint32_t bytes) {
 
 // Returns how many of the bytes went into video memory. A write of a
 // frame's worth counts a frame shown unless it is one piece of a larger
-// copy, which counts its frame when it is done.
-uint32_t write_bytes(far_ptr p, const uint8_t* in, uint32_t bytes, bool whole_call = true) {
+// copy (`of_frame` when that copy is a frame's worth), which counts its
+// frame when it is done. A frame's bytes get the mouse cursor back on top
+// as soon as they are in, before the bus is waited for: the host looks at
+// the picture while it waits.
+uint32_t write_bytes(far_ptr p, const uint8_t* in, uint32_t bytes, bool whole_call = true,
+                     bool of_frame = false) {
     uint32_t video_bytes = 0;
     for_each_piece(p, bytes, [&](piece s, uint32_t done) {
         if (s.video) {
@@ -78,6 +82,9 @@ uint32_t write_bytes(far_ptr p, const uint8_t* in, uint32_t bytes, bool whole_ca
         }
     });
     if (video_bytes > 0) {
+        if (of_frame || (whole_call && video_bytes >= 64000)) {
+            mouse_cursor_over_frame();
+        }
         charge_bus(video_bytes);
         if (whole_call && video_bytes >= 64000) {
             count_frame_shown();
@@ -107,6 +114,9 @@ void fill_pattern(far_ptr p, const uint8_t* pattern, uint32_t pattern_bytes, uin
         }
     });
     if (video_bytes > 0) {
+        if (video_bytes >= 64000) {
+            mouse_cursor_over_frame();
+        }
         charge_bus(video_bytes);
         if (video_bytes >= 64000) {
             count_frame_shown();
@@ -197,7 +207,7 @@ void far_copy(far_ptr destination, far_ptr source, uint32_t bytes) {
             run = gap;  // keep the forward overlap byte-exact
         }
         read_bytes(s, chunk, run);
-        video_bytes += write_bytes(d, chunk, run, false);
+        video_bytes += write_bytes(d, chunk, run, false, bytes >= 64000);
         done += run;
     }
     if (video_bytes >= 64000) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -556,6 +557,87 @@ TEST_F(window, the_scale_suits_the_desktop_and_one_past_it_is_taken_down) {
             "probe: --scale 16 makes a window larger than the desktop (1024 x 768); it opens at "
             "scale 3";
         EXPECT_EQ(r.err.find(notice) != std::string::npos, c.notice) << r.err;
+    }
+}
+
+// The X screen as an RGB picture (empty when it cannot be taken).
+test::png_file grab_screen(const x_server& x, const std::string& file) {
+    test::run({"/usr/bin/import", "-window", "root", "-depth", "8", "PNG24:" + file}, ".", "",
+              {x.environment()});
+    test::png_file screen = test::read_png(file);
+    if (!screen.ok || screen.colour_type != PNG_COLOR_TYPE_RGB || screen.bit_depth != 8) {
+        return {};
+    }
+    return screen;
+}
+
+// The colour on the screen at the middle of pixel (px, py) of a picture of
+// picture_width x picture_height shown at 4:3, fitted and centred in the
+// window at `at`.
+std::array<uint8_t, 3> shown_pixel(const test::png_file& screen, placement at, int picture_width,
+                                   int picture_height, int px, int py) {
+    int shown_w = at.width, shown_h = at.width * 3 / 4;
+    if (shown_h > at.height) {
+        shown_h = at.height;
+        shown_w = at.height * 4 / 3;
+    }
+    int x0 = at.left + (at.width - shown_w) / 2, y0 = at.top + (at.height - shown_h) / 2;
+    auto sx = static_cast<uint32_t>(x0 + (2 * px + 1) * shown_w / (2 * picture_width));
+    auto sy = static_cast<uint32_t>(y0 + (2 * py + 1) * shown_h / (2 * picture_height));
+    if (sx >= screen.width || sy >= screen.height) {
+        return {};
+    }
+    const uint8_t* rgb = &screen.pixels[(sy * screen.width + sx) * 3];
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+TEST_F(window, the_drivers_arrow_is_in_the_window_recorded_or_not) {
+    for (bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "recording the input" : "not recording");
+        std::vector<std::string> options = {"--dir", std::string(SOURCE_DIR) + "/data"};
+        if (recorded) {
+            options.insert(options.end(), {"--record-input", "input.txt"});
+        }
+        std::string id = open(TOUR_PATH, "tour", options);
+        ASSERT_FALSE(id.empty());
+        for (int step = 0; step < 3; ++step) {  // on to the mouse's step
+            usleep(500'000);
+            x.xdotool({"key", "space"});
+        }
+        usleep(500'000);
+        // The pointer to the window's middle: the arrow's tip at the
+        // picture's (160, 100), its inside round (163, 106).
+        placement at = place_of(x, id);
+        ASSERT_GT(at.width, 0);
+        x.xdotool({"mousemove", "--window", id, std::to_string(at.width / 2),
+                   std::to_string(at.height / 2)});
+        usleep(400'000);
+        x.xdotool({"key", "ctrl+F5"});
+        usleep(300'000);
+        test::png_file shot = test::read_png(dir + "/tour-001.png");
+        ASSERT_TRUE(shot.ok);
+        ASSERT_EQ(shot.width, 320u);
+        EXPECT_EQ(shot.pixels[100 * 320 + 160], 0) << "the tip, in the outline's colour";
+        EXPECT_EQ(shot.pixels[106 * 320 + 163], 15) << "the inside";
+        std::array<uint8_t, 3> body{};
+        for (int c = 0; c < 3; ++c) {
+            body[static_cast<std::size_t>(c)] =
+                static_cast<uint8_t>(shot.palette[15][static_cast<std::size_t>(c)]);
+        }
+        // The window shows it: the inside's colour on the screen where
+        // the arrow's inside is, at the monitor's rate.
+        bool shown = false;
+        for (int tries = 0; tries < 20 && !shown; ++tries) {
+            test::png_file screen = grab_screen(x, dir + "/screen.png");
+            shown = screen.ok && shown_pixel(screen, at, 320, 200, 163, 106) == body &&
+                    shown_pixel(screen, at, 320, 200, 162, 105) == body;
+            usleep(100'000);
+        }
+        EXPECT_TRUE(shown) << "the arrow's inside is not on the screen";
+        x.xdotool({"key", "Escape"});
+        auto r = test::finish(running);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::remove((dir + "/tour-001.png").c_str());
     }
 }
 

@@ -303,6 +303,28 @@ TEST_F(mouse_driver_test, a_whole_frame_written_under_a_shown_cursor_keeps_it_on
     }
 }
 
+TEST_F(mouse_driver_test, a_host_looking_in_while_a_frame_is_copied_sees_the_cursor) {
+    // At the period speed the copy waits for the bus, and the host's polls
+    // come while it does: a window takes its picture there.
+    pc::set_speed(pc::speed::period);
+    chained_graphics_mode();
+    pc::mouse_position_absolute(300, 150);
+    driver(1);
+    far_ptr frame = far_alloc(64000);
+    far_fill(frame, 6, 64000);
+    int looks = 0, without = 0, new_frame = 0;  // polls, without the cursor, after the copy
+    clock.on_poll = [&] {
+        ++looks;
+        const auto& vram = pc::vga().vram;
+        without += vram[152 * 320 + 151] != 15 || vram[150 * 320 + 150] != 0;
+        new_frame += vram[150 * 320 + 151] == 6;
+    };
+    far_copy(far_ptr{0xa000, 0}, frame, 64000);
+    clock.on_poll = nullptr;
+    EXPECT_GT(new_frame, 0) << "no poll came after the cursor's rows were copied";
+    EXPECT_EQ(without, 0) << "of " << looks << " looks";
+}
+
 TEST_F(mouse_driver_test, no_cursor_in_text_mode) {
     pc::vga().vram.fill(4);
     driver(1);
