@@ -3,8 +3,8 @@
 //   node tools/serve_web.mjs [DIR] [PORT]   (default build/web, a free port)
 // The tests import serve() and stop the server themselves.
 import { createServer } from "node:http";
-import { readFile, stat } from "node:fs/promises";
-import { extname, join, normalize, resolve, sep } from "node:path";
+import { readFile, realpath, stat } from "node:fs/promises";
+import { extname, join, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const types = {
@@ -19,28 +19,44 @@ const types = {
     ".script": "text/plain; charset=utf-8",
 };
 
+const inside = (file, dir) => file === dir || file.startsWith(dir + sep);
+
 // Serves `root`; `extra` maps a URL path to another file (the tests serve
 // the golden scripts beside the pages) and `texts` to a text of its own.
 // Resolves to { url, close }.
 export function serve(root, port = 0, extra = {}, texts = {}) {
     const base = resolve(root);
     const server = createServer(async (request, response) => {
-        const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-        if (path in texts) {
+        let path;
+        try {
+            path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+        } catch {
+            response.writeHead(400, { "Content-Type": "text/plain" }).end("bad request\n");
+            return;
+        }
+        if (Object.hasOwn(texts, path)) {
             response.writeHead(200, { "Content-Type": "text/plain; charset=utf-8" });
             response.end(texts[path]);
             return;
         }
-        let file = extra[path] ?? normalize(join(base, path === "/" ? "index.html" : path));
-        if (!extra[path] && file !== base && !file.startsWith(base + sep)) {
-            response.writeHead(403).end();
+        const named = Object.hasOwn(extra, path);
+        let file = named ? extra[path] : join(base, path === "/" ? "index.html" : path);
+        if (!named && !inside(file, base)) {
+            response.writeHead(403, { "Content-Type": "text/plain" }).end("forbidden\n");
             return;
         }
         try {
             if ((await stat(file)).isDirectory()) {
                 file = join(file, "index.html");
             }
-            const body = await readFile(file);
+            // Only what really lies inside the root, wherever its name or
+            // a symbolic link on the way points.
+            const real = await realpath(file);
+            if (!named && !inside(real, await realpath(base))) {
+                response.writeHead(403, { "Content-Type": "text/plain" }).end("forbidden\n");
+                return;
+            }
+            const body = await readFile(real);
             response.writeHead(200, {
                 "Content-Type": types[extname(file)] ?? "application/octet-stream",
                 "Cache-Control": "no-cache",
