@@ -9,7 +9,7 @@ import { serve } from "../../tools/serve_web.mjs";
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 export const goldens = join(root, "tests/goldens");
-const pages = process.env.VGA3D_WEB_DIR ?? join(root, "build/web");
+export const pages = process.env.VGA3D_WEB_DIR ?? join(root, "build/web");
 
 // `texts` maps more URL paths to the text they serve.
 export async function start(texts = {}) {
@@ -45,9 +45,13 @@ export async function start(texts = {}) {
     };
 }
 
-// A page with its console errors and uncaught exceptions collected.
-export async function open(session, address) {
+// A page with its console errors and uncaught exceptions collected;
+// `viewport` ({ width, height, hasTouch, isMobile, ... }) is set before it loads.
+export async function open(session, address, viewport = null) {
     const page = await session.browser.newPage();
+    if (viewport) {
+        await page.setViewport(viewport);
+    }
     const errors = [];
     page.on("console", m => {
         if (m.type() === "error") {

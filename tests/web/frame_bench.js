@@ -1,20 +1,28 @@
 // The web build's frame time beside the native build's, in the same run,
-// and the page's CPU use at the period speed. Not a test: it prints figures.
-//   node frame_bench.js          (after scripts/build-web and a native build)
+// and what the pages cost at the period speed. Not a test: it prints figures.
+//   node frame_bench.js [SECONDS]   (after scripts/build-web and a native build;
+//                                   SECONDS of each period run, default 20)
 // Each program runs headless at full speed for a fixed count of frames and
 // reports its own frame rate (the emulated BIOS clock, host time); the page
 // runs it once headless (the wasm alone) and once in its canvas (with the
-// drawing and the browser's turns). The CPU use is the page's main thread
-// busy time over wall time, at the period speed, with the program running.
+// drawing and the browser's turns). At the period speed each program runs
+// in its page at three window sizes; the CPU use is read from /proc for the
+// browser's renderer and GPU processes (software compositing, as without a
+// GPU driver) over the run, and the frame rate is the program's own
+// statistics after Esc (the tour prints none: there, the frames the page
+// counted over the wall time).
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { open, root, start, until } from "./browser.js";
+import { measureCpu } from "./processes.js";
 
+const seconds = Number(process.argv[2] ?? 20);
 const native = join(root, "build/default/demos");
 const programs = [
     { name: "orbit", binary: join(native, "orbit"), nativeFrames: 500000, webFrames: 100000 },
     { name: "flight", binary: join(native, "flight"), nativeFrames: 500000, webFrames: 100000 },
 ];
+const sizes = [[800, 600], [1280, 800], [1920, 1080]];
 
 function framesPerSecond(text) {
     const match = /Frames\/second: +([0-9.]+)/.exec(text);
@@ -32,34 +40,43 @@ function nativeRate(program) {
     return framesPerSecond(out);
 }
 
+const consoleText = page => page.evaluate(() => document.getElementById("console").textContent);
+
 async function webRate(session, program, mode) {
     // In the canvas the joystick question waits for a key: the script types it.
     const address = `${program.name}.html?speed=max&frames=${program.webFrames}` +
                     (mode === "headless" ? "&headless" : "&script=goldens/bench_answer.txt");
     const { page } = await open(session, address);
     await until(page, () => window.vga3d.ended !== null || window.vga3d.error !== null, 120000);
-    const text = await page.evaluate(() => document.getElementById("console").textContent);
+    const text = await consoleText(page);
     await page.close();
     return framesPerSecond(text);
 }
 
-async function cpuUse(session, program) {
-    const { page } = await open(session, `${program.name}.html`);
-    if (program.name === "flight") {
+async function periodRun(session, name, [width, height]) {
+    const { page } = await open(session, `${name}.html`, { width, height });
+    if (name === "flight") {
         await until(page, () => /joystick/i.test(document.getElementById("console").textContent));
         await page.keyboard.press("KeyN");
     }
     await until(page, () => window.vga3d.frames >= 70, 20000);
-    const busy = async () => (await page.metrics()).TaskDuration;
-    const startBusy = await busy();
     const startFrames = await page.evaluate(() => window.vga3d.frames);
+    const cpu = measureCpu(session.browser.process().pid);
     const startWall = performance.now();
-    await new Promise(done => setTimeout(done, 5000));
-    const seconds = (performance.now() - startWall) / 1000;
-    const cpu = (await busy() - startBusy) / seconds;
-    const frames = await page.evaluate(() => window.vga3d.frames) - startFrames;
+    await new Promise(done => setTimeout(done, seconds * 1000));
+    const use = cpu.stop();
+    const wall = (performance.now() - startWall) / 1000;
+    const counted = (await page.evaluate(() => window.vga3d.frames) - startFrames) / wall;
+    let fps = counted;
+    if (name !== "tour") {
+        await page.keyboard.down("Escape");
+        await new Promise(done => setTimeout(done, 150));
+        await page.keyboard.up("Escape");
+        await until(page, () => window.vga3d.ended !== null, 20000);
+        fps = framesPerSecond(await consoleText(page));
+    }
     await page.close();
-    return { cpu, fps: frames / seconds };
+    return { fps, counted, ...use };
 }
 
 const session = await start({ "/goldens/bench_answer.txt": "0 type n\n" });
@@ -74,12 +91,18 @@ try {
                     `${h.toFixed(1).padStart(12)}  ${c.toFixed(1).padStart(10)}  ` +
                     `${(h / n).toFixed(2).padStart(10)}`);
     }
-    console.log("\nat the period speed, in the page's canvas (5 s)");
-    console.log("program  frames/s  CPU of one core");
-    for (const program of programs) {
-        const { cpu, fps } = await cpuUse(session, program);
-        console.log(`${program.name.padEnd(8)} ${fps.toFixed(1).padStart(8)}  ` +
-                    `${(cpu * 100).toFixed(0).padStart(6)} %`);
+    console.log(`\nat the period speed in the page, ${seconds} s each; CPU as % of one core`);
+    console.log("size       program  frames/s  counted  renderer   GPU  together  browser");
+    const percent = x => `${(x * 100).toFixed(1)}`;
+    for (const size of sizes) {
+        for (const name of ["orbit", "flight", "tour"]) {
+            const r = await periodRun(session, name, size);
+            console.log(`${size.join("x").padEnd(10)} ${name.padEnd(8)} ` +
+                        `${r.fps.toFixed(1).padStart(8)}  ${r.counted.toFixed(1).padStart(7)}  ` +
+                        `${percent(r.renderer).padStart(8)}  ${percent(r.gpu).padStart(4)}  ` +
+                        `${percent(r.renderer + r.gpu).padStart(8)}  ` +
+                        `${percent(r.browser).padStart(7)}`);
+        }
     }
 } finally {
     await session.stop();
