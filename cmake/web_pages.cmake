@@ -12,7 +12,7 @@ set(web_link_options
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
   -sINVOKE_RUN=0 -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
-  -sEXPORTED_FUNCTIONS=_main,_malloc
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_vga3d_option_takes_value
   -sEXPORTED_RUNTIME_METHODS=ccall,FS,stringToUTF8,lengthBytesUTF8)
 
 function(vga3d_web_page program title)

@@ -48,12 +48,17 @@ watched_output output;
     return static_cast<ssize_t>(size);
 }
 
-// Standard output and standard error are the same terminal, pipe or file.
+// Standard output and standard error are the same terminal, pipe or file
+// (in the web build, the page's one console box).
 bool shared_output() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#else
     struct stat out {};
     struct stat err {};
     return fstat(STDOUT_FILENO, &out) == 0 && fstat(STDERR_FILENO, &err) == 0 &&
            out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+#endif
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ function assertSamePicture(shot, file) {
     assert.deepEqual(palette.subarray(0, golden.palette.length), golden.palette, `${file}: palette`);
 }
 
+// The page's screenshots by file name.
 async function screenshots(page) {
-    return page.evaluate(() => window.vga3d.screenshots);
+    return new Map(await page.evaluate(() => [...window.vga3d.screenshots]));
 }
 
 describe("the pages", () => {
@@ -67,7 +68,7 @@ describe("the golden pictures", () => {
                          `&script=goldens/${name}.script&screenshot=${frame}:${name}.png`);
             await until(page, () => window.vga3d.ended !== null || window.vga3d.error !== null);
             assert.equal(await page.evaluate(() => window.vga3d.ended), 0);
-            assertSamePicture((await screenshots(page))[`${name}.png`],
+            assertSamePicture((await screenshots(page)).get(`${name}.png`),
                               join(goldens, `${name}.png`));
             assert.deepEqual(errors, []);
             await page.close();
@@ -88,8 +89,8 @@ describe("the golden pictures", () => {
                 .match(/tour-[0-9a-z-]+\.png/g);
             assert.equal(names.length, 10);
             for (const file of names) {
-                assert.ok(shots[file], `no ${file}`);
-                assertSamePicture(shots[file], join(goldens, "tour", file));
+                assert.ok(shots.has(file), `no ${file}`);
+                assertSamePicture(shots.get(file), join(goldens, "tour", file));
             }
             assert.deepEqual(errors, []);
             await page.close();

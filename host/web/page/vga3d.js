@@ -30,7 +30,7 @@
         shown: null,
         picture() { return this.shown; },
         // Screenshots by file name, as the indices and palette of the PNG.
-        screenshots: {},
+        screenshots: new Map(),
         frames: 0,  // frames shown so far
         keyFrame: 0,  // the frame count when the last key went down
         ended: null,  // the exit status once the program has ended
@@ -243,13 +243,17 @@
     // files like the native ones.
     function screenshot(file, indices, width, height, palette) {
         const name = file.substring(file.lastIndexOf("/") + 1);
-        vga3d.screenshots[name] = { width, height, indices, palette };
+        const again = vga3d.screenshots.has(name);
+        vga3d.screenshots.set(name, { width, height, indices, palette });
+        if (again) {
+            return;  // its link saves the new one
+        }
         const link = document.createElement("a");
         link.textContent = name;
         link.href = "#";
         link.addEventListener("click", async e => {
             e.preventDefault();
-            const url = URL.createObjectURL(await pngFile(vga3d.screenshots[name]));
+            const url = URL.createObjectURL(await pngFile(vga3d.screenshots.get(name)));
             const a = document.createElement("a");
             a.href = url;
             a.download = name;
@@ -310,13 +314,20 @@
     }
 
     // The host's options from the address: ?speed=max&script=keys.txt&
-    // screenshot=45:out.png, each name as --name and its value after it;
-    // a name with no value is a flag (?fullscreen). The script is fetched
-    // from beside the page.
+    // screenshot=45:out.png, each parameter one word, --name=value; a name
+    // with no value is a switch (?fullscreen), or, for an option that takes
+    // a value, that option given none, which the host reports as it does
+    // on a command line. The script is fetched from beside the page.
     async function optionsFromAddress() {
         const args = [];
-        let dir = false;
-        for (const [name, value] of new URLSearchParams(location.search)) {
+        const takesValue = name => Module.ccall("vga3d_option_takes_value", "number",
+                                                ["string"], [name]) !== 0;
+        const params = [...new URLSearchParams(location.search)];
+        if (!params.some(([name]) => name === "dir")) {
+            args.push("--dir=/data");
+        }
+        for (const [name, value] of params) {
+            const option = "--" + name;
             if (name === "script" && value !== "") {
                 const response = await fetch(value);
                 if (!response.ok) {
@@ -325,17 +336,12 @@
                 const file = "/input/" + value.substring(value.lastIndexOf("/") + 1);
                 Module.FS.mkdirTree("/input");
                 Module.FS.writeFile(file, new Uint8Array(await response.arrayBuffer()));
-                args.push("--script", file);
-                continue;
+                args.push(option + "=" + file);
+            } else if (value === "" && !takesValue(option)) {
+                args.push(option);
+            } else {
+                args.push(option + "=" + value);
             }
-            dir = dir || name === "dir";
-            args.push("--" + name);
-            if (value !== "") {
-                args.push(value);
-            }
-        }
-        if (!dir) {
-            args.push("--dir", "/data");
         }
         return args;
     }
@@ -358,6 +364,10 @@
 
     function ended(status) {
         running = false;
+        // The last line ended, as a terminal's prompt would have it.
+        if (consoleArea.textContent !== "" && !consoleArea.textContent.endsWith("\n")) {
+            consoleArea.textContent += "\n";
+        }
         vga3d.ended = status;
         stopButton.disabled = true;
         statusLine.textContent = program + " has ended" +
@@ -370,6 +380,16 @@
     });
     window.addEventListener("resize", layout);
     document.addEventListener("fullscreenchange", layout);
+
+    // Opened as a file, the browser lets the page load no program: say how
+    // to serve it instead, and load nothing.
+    if (location.protocol === "file:") {
+        statusLine.textContent = "This page must be served, not opened as a file: run " +
+                                 "scripts/serve-web in vga3d's folder (or any static file " +
+                                 "server in build/web) and open the address it prints.";
+        window.Module = { instantiateWasm: () => ({}) };
+        return;
+    }
 
     window.Module = {
         page: {
