@@ -127,6 +127,14 @@ describe("input from the DevTools", () => {
     it("Esc ends flight and the page shows the statistics", async () => {
         const { page, errors } = await open(session, "flight.html");
         await until(page, () => /joystick/i.test(document.getElementById("console").textContent));
+        // The question stands on the text screen as natively, the cursor
+        // blinking after it: the picture is the golden one while it is on.
+        const question = readIndexedPng(join(goldens, "flight_question.png"));
+        await until(page, golden => {
+            const shown = window.vga3d.shown;
+            return shown.width === 720 &&
+                   shown.indices.every((c, i) => c === golden[i]);
+        }, 5000, Array.from(question.indices));
         await page.keyboard.press("KeyN");
         await until(page, () => window.vga3d.frames >= 10);
         // Held as a person holds it, for some frames: a press and release
@@ -139,8 +147,33 @@ describe("input from the DevTools", () => {
         const text = await page.evaluate(() => document.getElementById("console").textContent);
         assert.match(text, /Total frames: +[1-9][0-9]*/);
         assert.match(text, /Frames\/second: +[0-9.]+/);
-        // The canvas shows the text screen the program ended on.
-        assert.equal(await page.evaluate(() => window.vga3d.shown.width), 720);
+        // The canvas shows the text screen the program ended on, the
+        // statistics' words where they stand on the native one.
+        const shown = await page.evaluate(() => ({ width: window.vga3d.shown.width,
+                                                   indices: [...window.vga3d.shown.indices] }));
+        assert.equal(shown.width, 720);
+        const statistics = readIndexedPng(join(goldens, "flight_statistics.png"));
+        for (const [row, words] of [[1, "Total frames:"], [2, "Frames/second:"]]) {
+            for (let y = row * 16; y < (row + 1) * 16; y++) {
+                for (let x = 0; x < words.length * 9; x++) {
+                    assert.equal(shown.indices[y * 720 + x], statistics.indices[y * 720 + x],
+                                 `"${words}" at ${x}, ${y}`);
+                }
+            }
+        }
+        // The figures after the words, and nothing below them.
+        const lit = (row, fromColumn, rows = 1) => {
+            let count = 0;
+            for (let y = row * 16; y < (row + rows) * 16; y++) {
+                for (let x = fromColumn * 9; x < 720; x++) {
+                    count += shown.indices[y * 720 + x] !== 0 ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        assert.ok(lit(1, 14) > 0, "no frame count on the screen");
+        assert.ok(lit(2, 15) > 0, "no frame rate on the screen");
+        assert.equal(lit(3, 0, 22), 0, "more than the statistics");
         assert.match(await page.evaluate(() => document.getElementById("status").textContent),
                      /flight has ended\./);
         assert.deepEqual(errors, []);
