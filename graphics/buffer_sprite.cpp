@@ -72,6 +72,30 @@ row_layout image(far_ptr start, const buffer_sprite* s, uint32_t offset = 0) {
 
 }  // namespace
 
+int16_t create_buffer_sprite(buffer_sprite* s, int16_t x, int16_t y, int16_t width,
+                             int16_t height) {
+    *s = buffer_sprite{};
+    s->x = x;
+    s->y = y;
+    s->width = width;
+    s->height = height;
+    uint32_t bytes = image_bytes(width, height);
+    s->background = bytes == 0 ? far_null : far_alloc(bytes);
+    return far_is_null(s->background) ? 0 : 1;
+}
+
+void delete_buffer_sprite(buffer_sprite* s) {
+    for (far_ptr& frame : s->frames) {
+        far_free(frame);
+        frame = far_null;
+    }
+    far_free(s->background);
+    s->background = far_null;
+    s->num_frames = 0;
+    s->current_frame = 0;
+    s->saved_valid = 0;
+}
+
 void grab_buffer_sprite_frame(const pcx_picture* sheet, buffer_sprite* s, int16_t frame,
                               int16_t cell_x, int16_t cell_y) {
     if (!valid_frame(frame)) {

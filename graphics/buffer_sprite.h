@@ -4,9 +4,10 @@
 // double_buffer, a picture's pixels), with transparency chosen per call;
 // unclipped, or clipped against the 320 x screen_height screen.
 //
-// Per frame with clipping: erase_buffer_sprite_clipped (old place), move and
-// pick the frame, save_buffer_sprite_background_clipped,
-// draw_buffer_sprite_clipped.
+// create_buffer_sprite sets one up, grab_buffer_sprite_frame fills its
+// frames, delete_buffer_sprite releases it. Per frame with clipping:
+// erase_buffer_sprite_clipped (old place), move and pick the frame,
+// save_buffer_sprite_background_clipped, draw_buffer_sprite_clipped.
 
 #include <cstdint>
 
@@ -30,6 +31,18 @@ struct buffer_sprite {
     int16_t saved_x, saved_y, saved_width, saved_height;
     int16_t saved_valid;  // 1: the saved_ rectangle holds the last save or draw
 };
+
+// Sets up a sprite of width x height pixels at (x, y): its save area
+// allocated (width x height + 1 bytes), every frame slot empty, nothing
+// saved yet. 1 when done; 0 when the size is not one a frame can have
+// (width and height at least 1, width x height below 65535) or the far
+// heap cannot give the save area, the record then left with no save area.
+// delete_buffer_sprite gives it all back.
+int16_t create_buffer_sprite(buffer_sprite* s, int16_t x, int16_t y, int16_t width, int16_t height);
+// Releases the save area and every frame grabbed, and sets them null, so
+// that deleting twice is harmless. For sprites made by create_buffer_sprite
+// or set up by hand with a save area from the far heap.
+void delete_buffer_sprite(buffer_sprite* s);
 
 // Allocates frames[frame] (width x height + 1 bytes) and copies into it the
 // sheet's cell (cell_x, cell_y) of width x height pixels; adds 1 to

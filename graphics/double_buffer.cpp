@@ -63,4 +63,6 @@ void show_double_buffer(int16_t row) {
     copy_dwords(destination, double_buffer, screen_bytes_in_buffer() / 4);
 }
 
-void copy_buffer_to_video(far_ptr source) { copy_words(video_buffer, source, double_buffer_words); }
+void copy_buffer_to_video(far_ptr source) {
+    copy_words(video_buffer, source, double_buffer_words);
+}

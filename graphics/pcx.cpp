@@ -127,9 +127,13 @@ void load_pcx(const char* file_name, pcx_picture* picture, int16_t set_palette) 
     }
     picture->loaded = 1;
     if (set_palette != 0) {
-        for (int16_t i = 0; i < 256; ++i) {
-            set_color_masked(i, &picture->colors[i]);
-        }
+        use_picture_palette(picture);
+    }
+}
+
+void use_picture_palette(const pcx_picture* picture) {
+    for (int16_t i = 0; i < 256; ++i) {
+        set_color_masked(i, &picture->colors[i]);
     }
 }
 

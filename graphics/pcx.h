@@ -33,6 +33,12 @@ void create_picture(pcx_picture* picture);
 // picture and the DAC as they were, and `loaded` 0.
 void load_pcx(const char* file_name, pcx_picture* picture, int16_t set_palette);
 
+// Programs the 256 DAC registers from the picture's palette, as load_pcx
+// does when asked to (the pixel mask set to FFh before each), so that a
+// picture loaded with set_palette 0 is shown in its own colours later, or
+// a sprite sheet's palette is taken for the screen.
+void use_picture_palette(const pcx_picture* picture);
+
 // Releases the pixel buffer and sets pixels to null.
 void delete_picture(pcx_picture* picture);
 

@@ -15,4 +15,6 @@ void fill_screen(int16_t color) {
     far_fill_words(video_buffer, make_word(c, c), 32000);
 }
 
-void select_draw_page(int16_t page) { video_buffer = page == 0 ? draw_page_0 : draw_page_1; }
+void select_draw_page(int16_t page) {
+    video_buffer = page == 0 ? draw_page_0 : draw_page_1;
+}

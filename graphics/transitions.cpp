@@ -85,6 +85,32 @@ void fade_out_palette() {
     }
 }
 
+void fade_in_palette(const palette* target, int16_t ticks) {
+    rgb_color start[256];
+    for (int16_t i = 0; i < 256; ++i) {
+        get_color_masked(i, &start[i]);
+    }
+    // Each component moves by its share of the way at every step, so that
+    // the last step lands on the target itself.
+    auto between = [](uint8_t from, uint8_t to, int32_t step, int32_t of) {
+        return static_cast<uint8_t>(from + (to - from) * step / of);
+    };
+    const int32_t steps = ticks > 0 ? ticks : 1;
+    for (int32_t step = 1; step <= steps; ++step) {
+        if (ticks > 0) {
+            wait_ticks(1);
+        }
+        for (int16_t i = 0; i < 256; ++i) {
+            const rgb_color& from = start[i];
+            const rgb_color& to = target->colors[i];
+            rgb_color c{between(from.red, to.red, step, steps),
+                        between(from.green, to.green, step, steps),
+                        between(from.blue, to.blue, step, steps)};
+            set_color_masked(i, &c);
+        }
+    }
+}
+
 void dissolve_screen() {
     random_dots();
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "graphics/palette_registers.h"
+
 // The kinds of screen_transition; the fades take 20 passes a tick apart.
 constexpr int16_t transition_fade_black = 0;    // registers 1 to 254 faded to black
 constexpr int16_t transition_fade_white = 1;    // registers 0 to 254 brightened to white
@@ -19,6 +21,12 @@ constexpr int16_t transition_random_dots = 5;   // black pixels at random, as di
 // 30 passes taking 3 from every component of registers 1 to 254 (down to
 // 0), 2 ticks apart; registers 0 and 255 are left alone.
 void fade_out_palette();
+// The DAC's 256 registers brought from what they hold now (black after a
+// fade out) to the colours of `target`, in `ticks` even steps a clock tick
+// apart, ending on `target` exactly; at once when ticks is 0 or less. The
+// counterpart of the fades above, for showing a picture that was drawn in
+// the dark: registers 0 and 255 take part too.
+void fade_in_palette(const palette* target, int16_t ticks);
 // 300001 black pixels at random: the first random number gives the line,
 // the second the column.
 void dissolve_screen();

@@ -1,5 +1,7 @@
 #include "input/keyboard.h"
 
+#include <cstdint>
+
 #include "platform/interrupts.h"
 #include "platform/pc_map.h"
 #include "platform/ports.h"
@@ -9,6 +11,9 @@ int16_t keys_active = 0;
 far_ptr old_key_vector = far_null;
 
 namespace {
+
+// Presses counted by key_handler for key_pressed, saturating.
+int16_t presses[key_table_size];
 
 constexpr uint8_t bios_read_key = 0x00;
 constexpr uint8_t bios_key_waiting = 0x01;
@@ -32,6 +37,9 @@ void set_key_vector(far_ptr address) {
 void install_key_handler() {
     for (int16_t& entry : key_table) {
         entry = 0;
+    }
+    for (int16_t& count : presses) {
+        count = 0;
     }
     cpu_regs regs;
     regs.ax = make_word(dos_get_vector, keyboard_vector);
@@ -57,6 +65,9 @@ void key_handler() {
         if (key_table[code] == 0) {
             keys_active = static_cast<int16_t>(keys_active + 1);
             key_table[code] = 1;
+            if (presses[code] < INT16_MAX) {
+                ++presses[code];
+            }
         }
     } else {
         uint8_t key = code - break_bit;
@@ -65,6 +76,15 @@ void key_handler() {
             key_table[key] = 0;
         }
     }
+}
+
+int16_t key_pressed(uint8_t code) {
+    if (code >= key_table_size) {
+        return 0;
+    }
+    int16_t count = presses[code];
+    presses[code] = 0;
+    return count;
 }
 
 uint8_t get_bios_key() {

@@ -51,3 +51,22 @@ int16_t mouse_command(int16_t command, int16_t* x, int16_t* y, int16_t* buttons)
             return command;
     }
 }
+
+int16_t mouse_button_pressed(int16_t button) {
+    if (button < 0) {
+        return 0;
+    }
+    // Without a driver the vector is null, as a program of the time checked
+    // before calling it.
+    cpu_regs regs;
+    regs.ax = make_word(dos_get_vector, mouse_vector);
+    int86(dos_vector, &regs, &regs);
+    if (regs.es == 0 && regs.bx == 0) {
+        return 0;
+    }
+    constexpr uint16_t press_information = 0x05;
+    regs.ax = press_information;
+    regs.bx = static_cast<uint16_t>(button);
+    int86(mouse_vector, &regs, &regs);
+    return static_cast<int16_t>(regs.bx);
+}

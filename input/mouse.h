@@ -25,3 +25,15 @@ constexpr int16_t mouse_sensitivity = 26;  // speeds and double-speed threshold
 // values a command lists are read or written; a null pointer among them is
 // skipped.
 int16_t mouse_command(int16_t command, int16_t* x, int16_t* y, int16_t* buttons);
+
+// The driver's numbers of the buttons, for mouse_button_pressed.
+constexpr int16_t mouse_button_left = 0;    // the left button (bit 1 of the button bits)
+constexpr int16_t mouse_button_right = 1;   // the right button (bit 2)
+constexpr int16_t mouse_button_middle = 2;  // the middle button (bit 4)
+
+// How many times the button was pressed since the last call for it (or
+// since mouse_reset), through the driver's press counter (int 33h function
+// 05h), which goes back to 0: a click between two frames is counted even
+// when no position read saw the button down. 0 for a button the mouse
+// lacks, or with no driver.
+int16_t mouse_button_pressed(int16_t button);

@@ -1,5 +1,7 @@
 #include "graphics/buffer_sprite.h"
 
+#include <string>
+
 #include "graphics/double_buffer.h"
 #include "tests/graphics/mode13h_fixture.h"
 
@@ -248,6 +250,69 @@ TEST_F(buffer_sprite_test, frames_come_from_cells_of_the_sprite_size) {
     small.current_frame = 0;
     draw_buffer_sprite(&small, video_buffer, 0);
     EXPECT_EQ(screen(), backdrop);
+}
+
+// create_buffer_sprite gives a sprite its size, place and save area, with
+// empty frame slots; delete_buffer_sprite gives back the save area and
+// every frame grabbed, and a second delete does nothing.
+TEST_F(buffer_sprite_test, a_created_sprite_is_deleted_with_all_it_holds) {
+    pcx_picture sheet{};
+    create_picture(&sheet);
+    const uint32_t free_before = far_heap_free_bytes();
+    buffer_sprite made{};
+    made.saved_valid = 1;
+    made.num_frames = 7;
+    ASSERT_EQ(create_buffer_sprite(&made, -5, 190, 24, 10), 1);
+    EXPECT_EQ(made.x, -5);
+    EXPECT_EQ(made.y, 190);
+    EXPECT_EQ(made.width, 24);
+    EXPECT_EQ(made.height, 10);
+    EXPECT_EQ(made.num_frames, 0);
+    EXPECT_EQ(made.current_frame, 0);
+    EXPECT_EQ(made.saved_valid, 0);
+    EXPECT_GE(far_block_of(made.background).bytes, 240u);
+    for (far_ptr slot : made.frames) {
+        EXPECT_TRUE(far_is_null(slot));
+    }
+    grab_buffer_sprite_frame(&sheet, &made, 0, 0, 0);
+    grab_buffer_sprite_frame(&sheet, &made, 31, 1, 0);
+    save_buffer_sprite_background_clipped(&made, far_ptr{0xa000, 0});
+    draw_buffer_sprite_clipped(&made, far_ptr{0xa000, 0}, 1);
+    EXPECT_EQ(made.saved_valid, 1);
+    EXPECT_LT(far_heap_free_bytes(), free_before);
+    delete_buffer_sprite(&made);
+    EXPECT_EQ(far_heap_free_bytes(), free_before);
+    EXPECT_TRUE(far_is_null(made.background));
+    EXPECT_TRUE(far_is_null(made.frames[0]));
+    EXPECT_TRUE(far_is_null(made.frames[31]));
+    EXPECT_EQ(made.num_frames, 0);
+    EXPECT_EQ(made.saved_valid, 0);
+    delete_buffer_sprite(&made);
+    EXPECT_EQ(far_heap_free_bytes(), free_before);
+    delete_picture(&sheet);
+}
+
+TEST_F(buffer_sprite_test, a_sprite_no_frame_could_hold_is_refused) {
+    struct size_case {
+        int16_t width, height;
+        int16_t made;
+    };
+    const size_case cases[] = {
+        {1, 1, 1}, {320, 200, 1}, {0, 16, 0}, {16, 0, 0}, {-4, 8, 0}, {256, 256, 0}, {255, 257, 0},
+    };
+    for (const size_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const uint32_t free_before = far_heap_free_bytes();
+        buffer_sprite made{};
+        EXPECT_EQ(create_buffer_sprite(&made, 0, 0, c.width, c.height), c.made);
+        EXPECT_EQ(far_is_null(made.background), c.made == 0);
+        delete_buffer_sprite(&made);
+        EXPECT_EQ(far_heap_free_bytes(), free_before);
+    }
+    exhaust_far_heap();
+    buffer_sprite made{};
+    EXPECT_EQ(create_buffer_sprite(&made, 0, 0, 16, 16), 0);
+    EXPECT_TRUE(far_is_null(made.background));
 }
 
 }  // namespace

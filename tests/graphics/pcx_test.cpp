@@ -248,6 +248,33 @@ TEST_F(pcx_test, the_palette_is_programmed_only_when_asked) {
     EXPECT_EQ(back.blue, (77 ^ 0x55) >> 2);
 }
 
+// A picture loaded without its palette programs the DAC later exactly as a
+// load that asked for it would have.
+TEST_F(pcx_test, a_picture_s_palette_is_programmed_later_as_a_load_would) {
+    bytes data;
+    add_runs(data, 64000, 1);
+    std::string path = write(pcx_file(data));
+    pc::trace_start();
+    load(path, 1);
+    std::vector<pc::port_access> by_load = pc::traced_ports();
+    load(path, 0);
+    for (int16_t i = 0; i < 256; ++i) {
+        rgb_color black{};
+        set_color(i, &black);
+    }
+    pc::trace_start();
+    use_picture_palette(&picture);
+    pc::trace_stop();
+    EXPECT_EQ(pc::traced_ports(), by_load);
+    for (int16_t i = 0; i < 256; ++i) {
+        rgb_color shown{};
+        get_color(i, &shown);
+        ASSERT_EQ(shown.red, picture.colors[i].red) << i;
+        ASSERT_EQ(shown.green, picture.colors[i].green) << i;
+        ASSERT_EQ(shown.blue, picture.colors[i].blue) << i;
+    }
+}
+
 TEST_F(pcx_test, bad_files_change_nothing_and_say_so) {
     // A good picture first, so that the bad ones have something to spoil.
     bytes good;

@@ -124,6 +124,59 @@ TEST_F(transitions_test, fade_out_palette_blackens_all_but_0_and_255) {
     EXPECT_EQ(ports[9], (pc::port_access{0x3c9, 0, true}));
 }
 
+// fade_in_palette moves every register from what it holds to the target in
+// as many even steps as ticks, a tick apart, and ends on the target; with
+// no ticks it programs the target at once.
+TEST_F(transitions_test, fade_in_palette_comes_to_its_target_in_even_steps) {
+    struct fade_case {
+        const char* what;
+        rgb from, to;
+        int16_t ticks;
+        std::vector<rgb> steps;  // register 7 as it changes
+    };
+    const fade_case cases[] = {
+        {"from black in 4",
+         {0, 0, 0},
+         {60, 30, 9},
+         4,
+         {{15, 7, 2}, {30, 15, 4}, {45, 22, 6}, {60, 30, 9}}},
+        {"down in 3", {63, 3, 0}, {0, 0, 63}, 3, {{42, 2, 21}, {21, 1, 42}, {0, 0, 63}}},
+        {"at once", {1, 2, 3}, {40, 50, 60}, 0, {{40, 50, 60}}},
+        {"negative ticks: at once", {1, 2, 3}, {40, 50, 60}, -5, {{40, 50, 60}}},
+    };
+    for (const fade_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        palette target{};
+        for (int i = 0; i < 256; ++i) {
+            pc::vga().dac[i] = c.from;
+            target.colors[i] = rgb_color{c.to[0], c.to[1], c.to[2]};
+        }
+        target.colors[255] = rgb_color{5, 6, 7};
+        std::vector<rgb> seen;
+        host.on_poll = [&] {
+            if (seen.empty() || seen.back() != pc::vga().dac[7]) {
+                seen.push_back(pc::vga().dac[7]);
+            }
+        };
+        uint32_t start = get_clock_ticks();
+        fade_in_palette(&target, c.ticks);
+        host.on_poll = nullptr;
+        if (seen.empty() || seen.back() != pc::vga().dac[7]) {
+            seen.push_back(pc::vga().dac[7]);
+        }
+        if (seen.front() == c.from) {
+            seen.erase(seen.begin());
+        }
+        EXPECT_EQ(seen, c.steps);
+        EXPECT_GE(get_clock_ticks() - start, c.ticks > 0 ? static_cast<uint32_t>(c.ticks) : 0u);
+        if (c.ticks <= 0) {
+            EXPECT_LE(get_clock_ticks() - start, 1u);
+        }
+        EXPECT_EQ(pc::vga().dac[0], c.to);
+        EXPECT_EQ(pc::vga().dac[255], (rgb{5, 6, 7}));
+    }
+}
+
 TEST_F(transitions_test, fade_to_black_leaves_3_of_63_and_2_of_62) {
     struct {
         int reg;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/machine.h"
 #include "platform/trace.h"
 
@@ -98,6 +100,50 @@ TEST_F(mouse_test, null_pointers_are_skipped) {
     EXPECT_EQ(mouse_command(mouse_position, nullptr, &y, nullptr), 1);
     EXPECT_EQ(y, 6);
     EXPECT_EQ(mouse_command(mouse_reset, nullptr, nullptr, nullptr), -1);
+}
+
+// mouse_button_pressed counts the clicks of a button between two asks,
+// whichever position reads came between, through the driver's counter.
+TEST_F(mouse_test, button_presses_are_counted_until_asked) {
+    struct click_case {
+        const char* what;
+        int fitted;                   // buttons of the mouse
+        std::vector<uint8_t> held;    // the buttons held, one state after another
+        int16_t left, right, middle;  // presses counted
+    };
+    const click_case cases[] = {
+        {"nothing", 3, {}, 0, 0, 0},
+        {"a left click", 3, {1, 0}, 1, 0, 0},
+        {"two left clicks", 3, {1, 0, 1, 0}, 2, 0, 0},
+        {"left held, right clicked", 3, {1, 3, 1}, 1, 1, 0},
+        {"the middle one", 3, {4, 0}, 0, 0, 1},
+        {"the middle one on two buttons", 2, {4, 0}, 0, 0, 0},
+    };
+    for (const click_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pc::power_on();
+        pc::mouse_attach(c.fitted);
+        mouse_command(mouse_reset, &x, &y, &buttons);
+        for (uint8_t held : c.held) {
+            pc::mouse_buttons(held);
+        }
+        mouse_command(mouse_position, &x, &y, &buttons);
+        EXPECT_EQ(mouse_button_pressed(mouse_button_left), c.left);
+        EXPECT_EQ(mouse_button_pressed(mouse_button_right), c.right);
+        EXPECT_EQ(mouse_button_pressed(mouse_button_middle), c.middle);
+        EXPECT_EQ(mouse_button_pressed(mouse_button_left), 0) << "asked again";
+        EXPECT_EQ(mouse_button_pressed(-1), 0);
+    }
+}
+
+TEST_F(mouse_test, no_driver_no_presses_and_no_driver_call) {
+    pc::mouse_attach(0);
+    pc::mouse_buttons(1);
+    pc::trace_start();
+    EXPECT_EQ(mouse_button_pressed(mouse_button_left), 0);
+    for (const auto& call : pc::traced_interrupts()) {
+        EXPECT_NE(call.number, 0x33);
+    }
 }
 
 }  // namespace
