@@ -181,6 +181,12 @@ int run_host(int argc, char** argv, const program_info& program) {
                          script.error_line, script.error.c_str());
             return bad_usage;
         }
+        if (script.left_out_line != 0) {
+            std::fprintf(stderr,
+                         "%s: %s:%d: the last line has no end of line (the recording was cut "
+                         "short there); left out\n",
+                         name, shown_path(o.script).c_str(), script.left_out_line);
+        }
         config.events = std::move(script.events);
     }
     for (script_event& e : config.events) {
@@ -213,8 +219,7 @@ int run_host(int argc, char** argv, const program_info& program) {
         return usage_error(name, "cannot record the input to " +
                                      shown_path(config.input_recording_path) + ": " + why);
     }
-    config.input_recording_head =
-        std::string(name) + shown_options(o) + " (vga3d " + VGA3D_VERSION + ")";
+    config.input_recording_head = recording_head(name + shown_options(o), VGA3D_VERSION);
 
     // A build without the window runs headless without being asked.
     const bool headless = o.headless || !window_host_built();

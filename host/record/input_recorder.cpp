@@ -31,8 +31,7 @@ bool input_recorder::open(const std::string& path, const std::string& head, std:
 }
 
 void input_recorder::add(const script_event& e) {
-    waiting_ += script_line(e);
-    waiting_ += '\n';
+    waiting_ += script_lines(e);
 }
 
 void input_recorder::add_comment(const std::string& text) {
@@ -55,10 +54,18 @@ bool input_recorder::write_waiting() {
         }
         if (n <= 0) {
             write_error_ = n < 0 ? errno : EIO;
+            // The part of a line that went (up to a full disk) is taken
+            // back: the file holds whole lines only, which replay.
+            std::size_t end = done == 0 ? std::string::npos : waiting_.rfind('\n', done - 1);
+            std::size_t whole = end == std::string::npos ? 0 : end + 1;
+            if (whole < done && ftruncate(fd_, static_cast<off_t>(written_ + whole)) == 0) {
+                done = whole;
+            }
             break;
         }
         done += static_cast<std::size_t>(n);
     }
+    written_ += done;
     waiting_.clear();
     return write_error_ == 0;
 }

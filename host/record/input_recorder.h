@@ -1,8 +1,10 @@
 #pragma once
 // The script of a run's input, written as the run goes: a head line, then one
-// line for each event given to the program. Lines leave for the file whole,
-// at least once a second and at the end, so a run that dies keeps all but
-// its last moment.
+// line for each event given to the program (a long text typed, several).
+// Lines leave for the file whole, at least once a second and at the end, so
+// a run that dies keeps all but its last moment; a write that fails midway
+// (a full disk) takes back the part of a line it wrote, so the file holds
+// whole lines only.
 
 #include <cstdint>
 #include <string>
@@ -42,6 +44,7 @@ class input_recorder {
     int fd_ = -1;
     std::string waiting_;
     uint64_t last_flush_ns_ = 0;
+    uint64_t written_ = 0;  // the bytes of whole lines in the file
     int write_error_ = 0;
 };
 

@@ -63,8 +63,9 @@ int hex_digit(char c) {
     return -1;
 }
 
-// Console characters: "\n" Enter, "\e" Esc, "\t" Tab, "\s" a space (for
-// one at either end), "\#", "\\" and "\xHH" any other byte.
+// Console characters and file names: "\n" Enter, "\e" Esc, "\t" Tab, "\s"
+// a space (for one at either end of a text, or in a name), "\#", "\\" and
+// "\xHH" any other byte.
 std::optional<std::string> unescape(std::string_view text, std::string& error) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -217,15 +218,23 @@ std::string parse_type(std::string_view, script_event at, std::string_view rest,
 
 std::string parse_screenshot(std::string_view, script_event at, std::string_view rest,
                              std::vector<script_event>& out) {
-    std::string_view file = next_word(rest);
+    std::string_view word = next_word(rest);
     if (!trim(rest).empty()) {
         return "screenshot takes one argument; unexpected " + quoted(trim(rest));
     }
-    if (file.empty()) {
+    if (word.empty()) {
         return "screenshot expects a file name";
     }
+    std::string error;
+    auto file = unescape(word, error);
+    if (!file) {
+        return "screenshot expects a file name with " + error;
+    }
+    if (file->find('\0') != std::string::npos) {
+        return "screenshot expects a file name; no name holds \\x00";
+    }
     at.kind = event_kind::screenshot;
-    at.text = std::string(file);
+    at.text = *file;
     out.push_back(at);
     return {};
 }
@@ -396,14 +405,25 @@ bool comes_before(const script_event& a, const script_event& b) {
     return a.read > 0 ? a.read < b.read : a.frame < b.frame;
 }
 
+std::string recording_head(std::string_view about, std::string_view version) {
+    return std::string(about) + std::string(recording_mark) + std::string(version) + ")";
+}
+
 script_result parse_script(std::string_view text) {
     script_result result;
+    std::string_view head = text.substr(0, text.find('\n'));
+    bool recording = head.starts_with("# ") && head.ends_with(")") &&
+                     head.find(recording_mark) != std::string_view::npos;
     int line_number = 0;
     while (!text.empty()) {
         ++line_number;
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (recording && end == std::string_view::npos) {
+            result.left_out_line = line_number;
+            break;
+        }
         std::string error =
             line.size() > max_script_line
                 ? "line too long (more than " + std::to_string(max_script_line) + " characters)"

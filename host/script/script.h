@@ -65,15 +65,28 @@ struct script_event {
 // The most bytes of a script: it is read whole before the program starts,
 // and a larger file is refused with a message.
 constexpr std::size_t max_script_bytes = 1 << 20;
-// The most characters of a script's line; a longer one is refused.
-constexpr std::size_t max_script_line = 4096;
+// The most characters of a script's line; a longer one is refused. A
+// recording's line holds at most a file name of the longest path the
+// system opens, every byte of it written as \xHH.
+constexpr std::size_t max_script_line = 4 * 4096 + 64;
 
 // A whole script read, or where it went wrong.
 struct script_result {
     std::vector<script_event> events;  // in the order of comes_before, then of the file
     int error_line = 0;                // 0: no error
     std::string error;                 // what the line had and what was expected
+    // A recording's last line, left out because it has no end of line: the
+    // run that wrote it ended within it. 0 when none was.
+    int left_out_line = 0;
 };
+
+// What a recording's first line holds after its "# ": `about` (the program
+// and its options) and the version, "flight --headless (vga3d 1.0)". A
+// script that begins so is read as a recording, whose last line is read
+// only with its end of line.
+std::string recording_head(std::string_view about, std::string_view version);
+// What a recording's first line holds before the version.
+constexpr std::string_view recording_mark = " (vga3d ";
 
 // A tap becomes a down at its frame (or read) and an up one later.
 script_result parse_script(std::string_view text);

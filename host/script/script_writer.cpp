@@ -21,6 +21,21 @@ std::string number(double value) {
     return text;
 }
 
+std::string hex_byte(unsigned char c) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+    return hex;
+}
+
+// The most characters `c` takes in escaped_text.
+std::size_t longest_escape(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == ' ' || c == '\r' || c == 0x1b || c == '\t' || c == '#' || c == '\\') {
+        return 2;
+    }
+    return byte < 0x20 || byte >= 0x7f ? 4 : 1;
+}
+
 std::string when(const script_event& e) {
     return e.read > 0 ? "@" + std::to_string(e.read) : std::to_string(e.frame);
 }
@@ -53,12 +68,23 @@ std::string escaped_text(std::string_view text) {
                 break;
             default:
                 if (c < 0x20 || c >= 0x7f) {
-                    char hex[8];
-                    std::snprintf(hex, sizeof hex, "\\x%02x", c);
-                    out += hex;
+                    out += hex_byte(c);
                 } else {
                     out += static_cast<char>(c);
                 }
+        }
+    }
+    return out;
+}
+
+std::string escaped_name(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte >= 0x7f || c == '#' || c == '\\') {
+            out += hex_byte(byte);
+        } else {
+            out += c;
         }
     }
     return out;
@@ -81,7 +107,7 @@ std::string script_line(const script_event& e) {
         case event_kind::type:
             return line + "type " + escaped_text(e.text);
         case event_kind::screenshot:
-            return line + "screenshot " + e.text;
+            return line + "screenshot " + escaped_name(e.text);
         case event_kind::joy:
             return line + "joy " + std::to_string(e.stick) + " " + number(e.x) + " " + number(e.y);
         case event_kind::button_down:
@@ -95,6 +121,29 @@ std::string script_line(const script_event& e) {
                    (e.pressed ? " down" : " up");
     }
     return line;
+}
+
+std::string script_lines(const script_event& e) {
+    if (e.kind != event_kind::type) {
+        return script_line(e) + "\n";
+    }
+    // Text that types nothing is no line: `type` needs some.
+    std::string lines;
+    std::string_view text = e.text;
+    while (!text.empty()) {
+        std::size_t length = 0;
+        for (std::size_t width = 0; length < text.size(); ++length) {
+            width += longest_escape(text[length]);
+            if (width > type_line_limit) {
+                break;
+            }
+        }
+        script_event part = e;
+        part.text = std::string(text.substr(0, length));
+        lines += script_line(part) + "\n";
+        text.remove_prefix(length);
+    }
+    return lines;
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -164,6 +165,99 @@ TEST_F(input_recording, a_run_killed_keeps_what_came_before_its_last_moment) {
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_NE(again.out.find("Total frames:  51\n"), std::string::npos) << again.out;
     EXPECT_EQ(test::read_text(replay + "/a.png"), test::read_text(live + "/a.png"));
+}
+
+// File names with spaces, '#' and a new line, and typed text too long for
+// one line, are recorded so that the replay writes the same files and no
+// other: nothing in a name becomes a line of its own.
+TEST_F(input_recording, names_and_texts_of_any_bytes_replay_and_add_no_line) {
+    const std::string typed(2000, '\xff');
+    std::string escaped;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        escaped += "\\xff";
+    }
+    test::write_text(live + "/keys.txt", "0 type " + escaped + "\n12 tap esc\n");
+    const std::vector<std::string> shots{"my shot.png", "a#b.png", "x\n3 screenshot injected.png",
+                                         "\x1b[2J \\s.png"};
+    std::vector<std::string> options{"--record-input", "input.txt"};
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        options.insert(options.end(), {"--screenshot", std::to_string(5 + i) + ":" + shots[i]});
+    }
+    auto first = run(ORBIT_PATH, live, "keys.txt", options);
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::string recorded = test::read_text(live + "/input.txt");
+    std::size_t start = 0;
+    for (std::size_t end; (end = recorded.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        EXPECT_LE(end - start, 250u) << recorded.substr(start, 80);
+    }
+    EXPECT_EQ(start, recorded.size());
+    std::vector<std::string> expected = shots;
+    expected.insert(expected.end(), {"input.txt", "keys.txt"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(test::names_in(live), expected);
+
+    auto again = run(ORBIT_PATH, replay, live + "/input.txt");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err.find("error"), std::string::npos) << again.err;
+    std::vector<std::string> replayed = shots;
+    std::sort(replayed.begin(), replayed.end());
+    EXPECT_EQ(test::names_in(replay), replayed);
+    for (const std::string& shot : shots) {
+        EXPECT_EQ(test::read_text(replay + "/" + shot), test::read_text(live + "/" + shot));
+    }
+}
+
+// A recording that cannot be written to its end (past a limit on the size
+// of files, as a full disk stops it) ends with its last whole line, and
+// replays as far as it goes.
+TEST_F(input_recording, a_recording_stopped_by_a_full_disk_ends_in_a_whole_line) {
+    std::string keys;
+    for (int frame = 1; frame < 200; ++frame) {
+        keys += std::to_string(frame) + " mouse " + std::to_string(frame * 3) + " 60\n";
+    }
+    test::write_text(live + "/keys.txt", keys + "200 tap esc\n");
+    for (int limit : {700, 1001, 1500}) {
+        SCOPED_TRACE(limit);
+        // SIGXFSZ ignored, the write fails with EFBIG instead.
+        std::string command =
+            "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(limit) + " \"$@\"";
+        auto cut = test::run({"/bin/sh", "-c", command, "sh", MOUSE_PROBE_PATH, "--headless",
+                              "--script", "keys.txt", "--record-input", "input.txt"},
+                             live);
+        EXPECT_EQ(cut.status, 1);
+        EXPECT_NE(cut.err.find("the input recording " + live +
+                               "/input.txt is incomplete: File too large"),
+                  std::string::npos)
+            << cut.err;
+        std::string recorded = test::read_text(live + "/input.txt");
+        EXPECT_GT(recorded.size(), static_cast<std::size_t>(limit) - 40);
+        EXPECT_TRUE(recorded.ends_with('\n')) << recorded.substr(recorded.size() - 40);
+        host::script_result script = host::parse_script(recorded);
+        EXPECT_EQ(script.error_line, 0) << script.error;
+        EXPECT_EQ(script.left_out_line, 0);
+        auto again = test::run(
+            {MOUSE_PROBE_PATH, "--headless", "--script", live + "/input.txt", "--frames", "210"},
+            replay);
+        EXPECT_EQ(again.status, 0) << again.err;
+    }
+}
+
+// The replay of a recording cut within its last line (a run killed while
+// writing it) leaves that line out and says so once.
+TEST_F(input_recording, a_last_line_without_its_end_is_left_out_with_a_note) {
+    test::write_text(live + "/keys.txt", "3 tap esc\n");
+    auto first = run(ORBIT_PATH, live, "keys.txt", {"--record-input", "input.txt"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::string recorded = test::read_text(live + "/input.txt");
+    test::write_text(live + "/cut.txt", recorded + "1 mouse 6");
+    auto again = run(ORBIT_PATH, replay, live + "/cut.txt");
+    EXPECT_EQ(again.status, 0) << again.err;
+    int lines = static_cast<int>(std::count(recorded.begin(), recorded.end(), '\n'));
+    EXPECT_EQ(again.err, "orbit: " + live + "/cut.txt:" + std::to_string(lines + 1) +
+                             ": the last line has no end of line (the recording was cut short "
+                             "there); left out\n");
+    EXPECT_EQ(without_rate(again.out), without_rate(first.out));
 }
 
 }  // namespace

@@ -94,10 +94,16 @@ TEST(script_writer, every_kind_of_event_reads_back_the_same) {
     // The start-up reads come first, each kind in the order written.
     std::stable_sort(events.begin(), events.end(), host::comes_before);
     ASSERT_EQ(r.events.size(), events.size());
+    std::string sorted = "# a recording\n";
+    std::string again = sorted;
     for (std::size_t i = 0; i < events.size(); ++i) {
         SCOPED_TRACE(host::script_line(events[i]));
         expect_same(r.events[i], events[i]);
+        sorted += host::script_lines(events[i]);
+        again += host::script_lines(r.events[i]);
     }
+    // Recorded again, the same text.
+    EXPECT_EQ(again, sorted);
 }
 
 TEST(script_writer, lines_read_as_a_person_would_write_them) {
@@ -142,6 +148,91 @@ TEST(script_writer, every_byte_typed_reads_back) {
         host::script_result r = host::parse_script(host::script_line(typed) + "\n");
         ASSERT_EQ(r.events.size(), 1u) << r.error;
         EXPECT_EQ(r.events[0].text, text);
+    }
+}
+
+// Typed text and file names of any bytes, at a frame and at a start-up
+// read: written as whole lines the parser takes (none too long, however
+// long the text), read back as the same text, and written again the same.
+TEST(script_writer, every_byte_of_a_text_or_a_name_survives_the_round_trip) {
+    std::string all;
+    for (int c = 1; c < 256; ++c) {
+        all += static_cast<char>(c);
+    }
+    const std::string texts[] = {
+        all,
+        " ",
+        "  a  ",
+        "my shot.png",
+        "a#b.png",
+        "x\n3 screenshot injected.png",
+        "a\\#\\x41\\s.png",
+        std::string(2000, '\xff'),
+        std::string(4095, ' '),  // a name of the longest path
+        std::string(5000, '\x01'),
+        std::string(3 * host::type_line_limit, '#') + "\r",
+    };
+    for (event_kind kind : {event_kind::type, event_kind::screenshot}) {
+        for (uint64_t read : {uint64_t{0}, uint64_t{12}}) {
+            for (const std::string& text : texts) {
+                if (kind == event_kind::screenshot && text.size() >= 4096) {
+                    continue;  // longer than any path the system opens
+                }
+                SCOPED_TRACE(host::escaped_text(text.substr(0, 40)));
+                script_event e = event(kind, read > 0 ? 0 : 77, read);
+                e.text = text;
+                std::string lines = host::script_lines(e);
+                ASSERT_TRUE(lines.ends_with('\n'));
+                std::size_t start = 0;
+                for (std::size_t end; (end = lines.find('\n', start)) != std::string::npos;
+                     start = end + 1) {
+                    std::size_t longest = kind == event_kind::type ? host::type_line_limit + 10
+                                                                   : host::max_script_line;
+                    EXPECT_LE(end - start, longest);
+                }
+                host::script_result r = host::parse_script(lines);
+                ASSERT_EQ(r.error_line, 0) << r.error;
+                ASSERT_FALSE(r.events.empty());
+                std::string read_back;
+                std::string again;
+                for (const script_event& part : r.events) {
+                    EXPECT_EQ(part.kind, kind);
+                    EXPECT_EQ(part.frame, e.frame);
+                    EXPECT_EQ(part.read, e.read);
+                    read_back += part.text;
+                    again += host::script_lines(part);
+                }
+                EXPECT_EQ(read_back, text);
+                if (kind == event_kind::screenshot) {
+                    EXPECT_EQ(r.events.size(), 1u);
+                }
+                EXPECT_EQ(again, lines);
+            }
+        }
+    }
+}
+
+// A recording ends in whole lines; one cut short within its last line (a
+// run killed while writing it) is read without that line and says so,
+// where a script written by hand is read to its end.
+TEST(script_writer, a_recording_cut_within_its_last_line_is_read_without_it) {
+    const std::string head = "# " + host::recording_head("orbit --headless", "1.0") + "\n";
+    struct cut_case {
+        std::string text;
+        std::size_t events;
+        int left_out_line;
+    } cases[] = {
+        {head + "10 down right\n241 mouse 6", 1, 3},   {head + "10 down right\n20 type abc", 1, 3},
+        {head + "10 down right\n20 type abc\n", 2, 0}, {head, 0, 0},
+        {head.substr(0, head.size() - 1), 0, 1},       {"10 down right\n20 type abc", 2, 0},
+        {"# orbit, by hand\n20 type abc", 1, 0},
+    };
+    for (const cut_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        host::script_result r = host::parse_script(c.text);
+        EXPECT_EQ(r.error_line, 0) << r.error;
+        EXPECT_EQ(r.events.size(), c.events);
+        EXPECT_EQ(r.left_out_line, c.left_out_line);
     }
 }
 
