@@ -12,7 +12,7 @@
 #include "host/headless/headless_host.h"
 #include "host/options.h"
 #include "host/program.h"
-#include "host/record/replaced_file.h"
+#include "host/record/output_files.h"
 #include "host/script/script.h"
 #include "host/terminal/messages.h"
 #include "host/terminal/outside_text.h"
@@ -50,25 +50,9 @@ bool is_directory(const std::string& path) {
     return stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
-// The file can be written: it is a regular file or none yet, and the
-// directory it goes in exists and takes files.
-bool can_write_into(const std::string& file, std::string& why) {
-    if (!regular_target(file, why)) {
-        return false;
-    }
-    std::string dir = file.substr(0, file.find_last_of('/'));
-    if (dir.empty()) {
-        dir = "/";
-    }
-    if (!is_directory(dir)) {
-        why = "there is no directory " + shown_path(dir);
-        return false;
-    }
-    if (access(dir.c_str(), W_OK) != 0) {
-        why = "the directory " + shown_path(dir) + " cannot be written";
-        return false;
-    }
-    return true;
+// The moment of a script's event as the script names it: "40", "@3".
+std::string moment(const script_event& e) {
+    return e.read > 0 ? "@" + std::to_string(e.read) : std::to_string(e.frame);
 }
 
 int usage_error(const char* name, const std::string& message) {
@@ -189,35 +173,36 @@ int run_host(int argc, char** argv, const program_info& program) {
         }
         config.events = std::move(script.events);
     }
+    std::vector<output_file> outputs;
     for (script_event& e : config.events) {
         if (e.kind == event_kind::screenshot) {
             e.text = absolute(e.text, here);
+            outputs.push_back(
+                {"the script's screenshot at " + moment(e), "cannot save the screenshot", e.text});
         }
     }
     for (const screenshot_request& s : o.screenshots) {
         config.events.push_back(
             script_event{s.frame, event_kind::screenshot, {}, absolute(s.file, here)});
+        outputs.push_back({"--screenshot " + std::to_string(s.frame) + ":" + shown_path(s.file),
+                           "cannot save the screenshot", config.events.back().text});
     }
     if (o.frames) {
         add_esc_tap(config.events, *o.frames);
     }
     std::stable_sort(config.events.begin(), config.events.end(), comes_before);
-    for (const script_event& e : config.events) {
-        std::string why;
-        if (e.kind == event_kind::screenshot && !can_write_into(e.text, why)) {
-            return usage_error(name,
-                               "cannot save the screenshot " + shown_path(e.text) + ": " + why);
-        }
-    }
     config.gif_path = absolute(o.gif_path, here);
-    if (std::string why; !config.gif_path.empty() && !can_write_into(config.gif_path, why)) {
-        return usage_error(name, "cannot record to " + shown_path(config.gif_path) + ": " + why);
+    if (!config.gif_path.empty()) {
+        outputs.push_back({"--record", "cannot record to", config.gif_path});
     }
     config.input_recording_path = absolute(o.input_recording_path, here);
-    if (std::string why;
-        !config.input_recording_path.empty() && !can_write_into(config.input_recording_path, why)) {
-        return usage_error(name, "cannot record the input to " +
-                                     shown_path(config.input_recording_path) + ": " + why);
+    if (!config.input_recording_path.empty()) {
+        outputs.push_back(
+            {"--record-input", "cannot record the input to", config.input_recording_path});
+    }
+    std::string script_path = o.script.empty() ? "" : absolute(o.script, here);
+    if (std::string refused = check_outputs(outputs, script_path); !refused.empty()) {
+        return usage_error(name, refused);
     }
     config.input_recording_head = recording_head(name + shown_options(o), VGA3D_VERSION);
 

@@ -59,15 +59,10 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Where a symbolic link at `path` leads, so that the file it names is the
-// one replaced, not the link; the path itself otherwise.
-std::string followed(const std::string& path) {
-    struct stat s {};
-    if (lstat(path.c_str(), &s) != 0 || !S_ISLNK(s.st_mode)) {
-        return path;
-    }
-    return real_path(path);
-}
+// As many links as the system follows in one path.
+constexpr int most_links = 40;
+
+constexpr const char* link_loop = "it is a loop of symbolic links";
 
 // New files get the mode any other program gives them (0666 less the
 // umask); a replaced one keeps its own.
@@ -92,6 +87,53 @@ void remove_temporary_files_now() {
     }
 }
 
+bool target_of(const std::string& path, std::string& target, std::string& why) {
+    std::string at = path;
+    for (int links = 0;; ++links) {
+        struct stat s {};
+        if (lstat(at.c_str(), &s) != 0) {
+            if (errno == ENAMETOOLONG) {
+                why = "the name is longer than the system takes";
+                return false;
+            }
+            if (errno == ELOOP) {
+                why = link_loop;
+                return false;
+            }
+            break;  // nothing there yet, or no folder for it: the write says
+        }
+        if (!S_ISLNK(s.st_mode)) {
+            break;
+        }
+        if (links == most_links) {
+            why = link_loop;
+            return false;
+        }
+        std::vector<char> to(PATH_MAX + 1);
+        ssize_t length = readlink(at.c_str(), to.data(), PATH_MAX);
+        if (length < 0) {
+            break;
+        }
+        std::string next(to.data(), static_cast<std::size_t>(length));
+        at = next.starts_with('/') ? next : directory_of(at) + "/" + next;
+    }
+    std::string name = name_of(at);
+    if (name.empty() || name == "." || name == "..") {
+        target = real_path(at);
+    } else {
+        std::string dir = real_path(directory_of(at));
+        target = (dir == "/" ? "" : dir) + "/" + name;
+    }
+    return true;
+}
+
+bool same_target(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return a == b || (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+                      first.st_dev == second.st_dev && first.st_ino == second.st_ino);
+}
+
 bool regular_target(const std::string& path, std::string& why) {
     struct stat s {};
     if (stat(path.c_str(), &s) != 0 || S_ISREG(s.st_mode)) {
@@ -108,9 +150,7 @@ replaced_file::~replaced_file() {
 
 bool replaced_file::begin(const std::string& target, std::string& error) {
     discard();
-    target_ = followed(target);
-    if (std::string why; !regular_target(target_, why)) {
-        error = why;
+    if (!target_of(target, target_, error) || !regular_target(target_, error)) {
         return false;
     }
     std::string pattern = directory_of(target_) + "/." + name_of(target_) + ".XXXXXX";

@@ -15,9 +15,20 @@ namespace host {
 // signal handler, for a process that ends of a signal.
 void remove_temporary_files_now();
 
+// The file that writing `path` reaches: a symbolic link there (or a chain
+// of them) is followed to where it points, whether or not a file is there
+// yet, and the folder is named without links, so that two names of one
+// file give the same. False, with `why`, for a loop of links or a name
+// longer than the system opens.
+bool target_of(const std::string& path, std::string& target, std::string& why);
+
 // Whether `path` may be written as above: nothing there yet, or a regular
 // file. Else false, with `why` saying what is there.
 bool regular_target(const std::string& path, std::string& why);
+
+// Whether two targets (as target_of gives them) are one file: the same
+// name, or two names of one file that is there.
+bool same_target(const std::string& a, const std::string& b);
 
 // Whether an existing file at the target is replaced or kept (the write
 // then fails).
@@ -34,8 +45,9 @@ class replaced_file {
     replaced_file& operator=(const replaced_file&) = delete;
 
     // Makes the temporary file beside `target` (a symbolic link is followed
-    // to the file it names). False, with the reason in `error`, when the
-    // target is no regular file or the file cannot be made.
+    // to where it points, as target_of does). False, with the reason in
+    // `error`, when the target is no regular file or the file cannot be
+    // made.
     bool begin(const std::string& target, std::string& error);
     // The temporary file's descriptor, open for writing; the file keeps it.
     int fd() const { return fd_; }

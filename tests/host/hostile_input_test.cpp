@@ -160,6 +160,118 @@ TEST_F(hostile_input, targets_that_are_no_regular_file_are_refused_and_kept) {
     }
 }
 
+// Two outputs that are one file (by the same name, another spelling of it,
+// a link or a hard link), or an output that is the script read, are
+// refused before the run, naming both; no file is touched.
+TEST_F(hostile_input, two_outputs_naming_one_file_are_refused_before_the_run) {
+    test::write_text(path("keys.txt"), "3 screenshot s.png\n5 tap esc\n");
+    test::write_text(path("a.png"), "a\n");
+    ASSERT_EQ(link(path("a.png").c_str(), path("hard.png").c_str()), 0);
+    ASSERT_EQ(symlink("real.gif", path("link.gif").c_str()), 0);
+    ASSERT_EQ(mkdir(path("sub").c_str(), 0755), 0);
+    const std::vector<std::string> before = names();
+    auto same = [&](const std::string& first, const std::string& second, const std::string& file) {
+        return "probe: " + first + " and " + second + " name the same file, " + path(file) +
+               "; each needs a file of its own\nTry 'probe --help' for the options.\n";
+    };
+    expect_refused(dir,
+                   {
+                       {"--record and --record-input",
+                        {"--record", "same.out", "--record-input", "same.out"},
+                        same("--record", "--record-input", "same.out")},
+                       {"--record and a --screenshot",
+                        {"--record", "x.gif", "--screenshot", "10:x.gif"},
+                        same("--screenshot 10:x.gif", "--record", "x.gif")},
+                       {"two --screenshots",
+                        {"--screenshot", "5:b.png", "--screenshot", "9:b.png"},
+                        same("--screenshot 5:b.png", "--screenshot 9:b.png", "b.png")},
+                       {"the script's screenshot and --record",
+                        {"--script", "keys.txt", "--record", "s.png"},
+                        same("the script's screenshot at 3", "--record", "s.png")},
+                       {"another spelling",
+                        {"--record", "./sub/../x.gif", "--record-input", "x.gif"},
+                        same("--record", "--record-input", "x.gif")},
+                       {"a symbolic link and where it points",
+                        {"--record", "link.gif", "--screenshot", "3:real.gif"},
+                        same("--screenshot 3:real.gif", "--record", "real.gif")},
+                       {"a hard link",
+                        {"--screenshot", "3:a.png", "--screenshot", "4:hard.png"},
+                        same("--screenshot 3:a.png", "--screenshot 4:hard.png", "hard.png")},
+                       {"--record-input over the script",
+                        {"--script", "keys.txt", "--record-input", "./keys.txt"},
+                        "probe: --record-input names the script read, " + path("keys.txt") +
+                            "; each output needs a file of its own\nTry 'probe --help' for the "
+                            "options.\n"},
+                   });
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(test::read_text(path("a.png")), "a\n");
+}
+
+// An output at a symbolic link is written where the link points, whether
+// or not a file is there yet, through a chain of links too, and the links
+// stay; a loop of links is refused before the run and left as it was.
+TEST_F(hostile_input, an_output_at_a_link_is_written_where_it_points) {
+    struct output {
+        const char* option;
+        std::string (*value)(const std::string& name);
+        std::string start;  // what the file written begins with
+    };
+    const output outputs[] = {
+        {"--record", [](const std::string& n) { return n; }, "GIF89a"},
+        {"--screenshot", [](const std::string& n) { return "2:" + n; }, "\x89PNG"},
+        {"--record-input", [](const std::string& n) { return n; }, "# probe"},
+    };
+    ASSERT_EQ(mkdir(path("elsewhere").c_str(), 0755), 0);
+    for (const output& o : outputs) {
+        SCOPED_TRACE(o.option);
+        struct link_case {
+            const char* what;
+            std::vector<std::pair<std::string, std::string>> links;  // name, where it points
+            std::string written;  // the file written, or empty: refused as a loop
+        } cases[] = {
+            {"a dangling link", {{"out", "real"}}, "real"},
+            {"a link to a file there", {{"out", "there"}}, "there"},
+            {"a chain, dangling at its end",
+             {{"out", "next"}, {"next", path("elsewhere/far")}},
+             "elsewhere/far"},
+            {"a link into a folder", {{"out", "elsewhere/../elsewhere/near"}}, "elsewhere/near"},
+            {"a loop of two", {{"out", "back"}, {"back", "out"}}, ""},
+            {"a link to itself", {{"out", "out"}}, ""},
+        };
+        for (const link_case& c : cases) {
+            SCOPED_TRACE(c.what);
+            test::write_text(path("there"), "the user's own file\n");
+            for (const auto& [name, to] : c.links) {
+                ASSERT_EQ(symlink(to.c_str(), path(name).c_str()), 0);
+            }
+            auto r = test::run(
+                {PROBE_PATH, "--headless", "--frames", "3", o.option, o.value("out")}, dir);
+            struct stat s {};
+            EXPECT_EQ(lstat(path("out").c_str(), &s), 0);
+            EXPECT_TRUE(S_ISLNK(s.st_mode));
+            if (c.written.empty()) {
+                EXPECT_EQ(r.status, 2);
+                EXPECT_NE(r.err.find(path("out") + ": it is a loop of symbolic links\n"),
+                          std::string::npos)
+                    << r.err;
+            } else {
+                EXPECT_EQ(r.status, 0) << r.err;
+                EXPECT_EQ(test::read_text(path(c.written)).rfind(o.start, 0), 0u);
+            }
+            std::vector<std::string> left = test::names_in(dir);
+            for (const auto& [name, to] : c.links) {
+                unlink(path(name).c_str());
+            }
+            unlink(path("real").c_str());
+            unlink(path("elsewhere/far").c_str());
+            unlink(path("elsewhere/near").c_str());
+            for (const std::string& name : left) {
+                EXPECT_NE(name.front(), '.') << "a temporary file is left: " << name;
+            }
+        }
+    }
+}
+
 // A write that fails (here past a limit on the size of files written, as a
 // full disk fails it) leaves the user's file as it was and no temporary
 // file; one that succeeds replaces it whole.
