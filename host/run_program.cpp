@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "host/data_folder.h"
-#include "host/headless/headless_host.h"
+#include "host/headless/headless_window.h"
 #include "host/options.h"
 #include "host/program.h"
 #include "host/record/output_files.h"
 #include "host/script/script.h"
+#include "host/session/session.h"
 #include "host/terminal/messages.h"
 #include "host/terminal/outside_text.h"
 #include "host/terminal/signals.h"
@@ -214,19 +215,19 @@ int run_host(int argc, char** argv, const program_info& program) {
                      name);
     }
     install_quit_signals(headless);
-    std::unique_ptr<session> front;
+    std::unique_ptr<window> shown_in;
     if (headless) {
-        front = open_headless_host(std::move(config));
+        shown_in = std::make_unique<headless_window>();
     } else {
         std::string error;
-        front = open_window_host(std::move(config), window_options{o.scale, o.fullscreen, o.aspect},
-                                 error);
-        if (!front) {
+        shown_in = open_window(name, window_options{o.scale, o.fullscreen, o.aspect}, error);
+        if (!shown_in) {
             std::fprintf(stderr, "%s: cannot open a window (%s); run it with --headless\n", name,
                          error.c_str());
             return bad_usage;
         }
     }
+    auto front = std::make_unique<session>(std::move(config), std::move(shown_in));
     std::string error;
     if (!front->start(error)) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());

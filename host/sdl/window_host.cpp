@@ -1,15 +1,15 @@
-// The window host: the picture in a resizable SDL window, at 4:3 like a
-// monitor of the time (or with square pixels), scaled sharply; the keys of
-// the window by physical position as PC scan codes; the pointer over the
-// picture as the PC's mouse; while paused, a bar saying so over the
-// picture.
+// The SDL window: the picture in a resizable window, at 4:3 like a monitor
+// of the time (or with square pixels), scaled sharply; the keys of the
+// window by physical position as the PC's keys; the pointer over the
+// picture in the mouse driver's range; the joysticks; while paused, a bar
+// saying so over the picture.
 //
 // The window lives on a display thread of its own, which owns everything
 // SDL: it pumps the window's events and draws the latest picture at the
 // monitor's rate, so drawing never holds the program back, however slow
-// the renderer. The program's thread, at its service points, hands over a
-// snapshot of the picture when one is wanted and takes the key bytes,
-// hotkey requests and the quit request the display thread collected.
+// the renderer. The program's thread, through the window's calls, leaves
+// pictures in the mailbox and takes the events the display thread put
+// there.
 
 #include <SDL.h>
 
@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -28,7 +29,6 @@
 #include "host/sdl/joysticks.h"
 #include "host/sdl/scancodes.h"
 #include "host/terminal/messages.h"
-#include "host/terminal/terminal.h"
 #include "host/window/pause_bar.h"
 #include "host/window/window.h"
 #include "host/window/window_scale.h"
@@ -41,37 +41,27 @@ constexpr int picture_width = 320;
 constexpr int max_prescale = 16;
 constexpr int default_refresh_hz = 60;
 
-// What the two threads hand each other, under `lock`.
+// What the two threads hand each other, under `lock`: the latest picture
+// and how to show it, the events taken, and the stop.
 struct mailbox {
     std::mutex lock;
-    std::condition_variable changed;
-    // Display thread to program thread.
-    bool opened = false;
-    bool failed = false;
-    std::string error;
-    std::string notice;  // a line for the terminal once the window is open
-    std::vector<key_change> keys;
-    bool close_requested = false;
-    // The window's close button, counted apart from SDL's quit event,
-    // which follows the closing of the last window.
-    int windows_closed = 0;
-    bool screenshot_requested = false;
-    bool paused = false;
-    bool want_picture = true;
-    sticks_state sticks;  // the joysticks, when sticks_changed
-    bool sticks_changed = false;
-    // The pointer in the mouse driver's range, and the buttons held.
-    bool mouse_moved = false;
-    int mouse_x = 0;
-    int mouse_y = 0;
-    // The buttons held after each change, in order, so that a click
-    // between two polls still reaches the driver as a press and a release.
-    std::vector<uint8_t> mouse_buttons;
+    std::condition_variable came;  // an event, for the program asleep in sleep_until_ns
     // Program thread to display thread.
-    bool cursor_shown = false;  // the program's mouse cursor is on the picture
-    std::unique_ptr<pc::picture> fresh = std::make_unique<pc::picture>();
-    bool fresh_ready = false;
+    std::unique_ptr<pc::picture> picture = std::make_unique<pc::picture>();
+    bool picture_new = false;
+    window_state state;
+    // Display thread to program thread, in the order they came.
+    std::vector<window_event> events;
+    // Program thread to display thread: the window closes.
     bool stop = false;
+};
+
+// How the display thread's start went: an error, or a line for the
+// terminal once the window is open (or nothing).
+struct opening {
+    bool ok = false;
+    std::string error;
+    std::string notice;
 };
 
 // Everything SDL, on the display thread.
@@ -79,18 +69,20 @@ class display {
   public:
     display(mailbox& box, const window_options& options, std::string title)
         : box_(box), options_(options), title_(std::move(title)) {}
-    void run();
+    // Opens the window, says how that went in `opened`, then runs until
+    // the mailbox says stop.
+    void run(std::promise<opening>& opened);
 
   private:
     bool open(std::string& error);
     int start_scale(int base_height);
     void close();
     void handle(const SDL_Event& e);
+    void send(const window_event& e);
+    void send(window_event_kind kind);
     void key_down(const SDL_KeyboardEvent& k);
     void key_up(const SDL_KeyboardEvent& k);
     bool hotkey(const SDL_KeyboardEvent& k);
-    void send(pc_key key, bool down);
-    void release_held_keys();
     void mouse_at(int window_x, int window_y);
     void mouse_button(uint8_t sdl_button, bool down);
     void show_pointer(bool program_cursor);
@@ -122,10 +114,9 @@ class display {
     uint64_t refresh_interval_ms_ = 1000 / default_refresh_hz;
     bool redraw_ = true;
     bool paused_ = false;
-    std::vector<SDL_Scancode> held_;       // keys down as the program knows them
     std::vector<SDL_Scancode> swallowed_;  // hotkeys, whose release the program never sees
     SDL_Rect target_{0, 0, 0, 0};          // where the picture was last drawn, in output pixels
-    uint8_t buttons_ = 0;                  // mouse buttons down as the program knows them
+    uint8_t buttons_ = 0;                  // mouse buttons held in the window
     bool pointer_hidden_ = false;
 };
 
@@ -142,25 +133,24 @@ void remove(std::vector<SDL_Scancode>& keys, SDL_Scancode k) {
     keys.erase(std::remove(keys.begin(), keys.end(), k), keys.end());
 }
 
-void display::run() {
-    std::string error;
-    bool ok = open(error);
-    {
-        std::lock_guard<std::mutex> hold(box_.lock);
-        box_.opened = ok;
-        box_.notice = notice_;
-        box_.failed = !ok;
-        box_.error = error;
-        box_.sticks = published_sticks_ = joysticks_.state();
-        box_.sticks_changed = true;
+void display::run(std::promise<opening>& opened) {
+    opening how;
+    how.ok = open(how.error);
+    how.notice = notice_;
+    if (how.ok) {
+        // The sticks plugged in at the start reach the game port at the
+        // session's first poll, before the program can look for them.
+        published_sticks_ = joysticks_.state();
+        window_event sticks{window_event_kind::sticks};
+        sticks.sticks = published_sticks_;
+        send(sticks);
     }
-    box_.changed.notify_all();
-    if (!ok) {
+    opened.set_value(how);
+    if (!how.ok) {
         close();
         return;
     }
     uint64_t next_refresh = SDL_GetTicks64();
-    bool program_cursor = false;
     uint64_t last_draw = 0;
     for (;;) {
         // A fresh picture is drawn as soon as it comes (the program wakes
@@ -169,7 +159,7 @@ void display::run() {
         bool fresh = false;
         {
             std::lock_guard<std::mutex> hold(box_.lock);
-            fresh = box_.fresh_ready;
+            fresh = box_.picture_new;
         }
         uint64_t due =
             fresh ? std::min(next_refresh, last_draw + refresh_interval_ms_ / 2) : next_refresh;
@@ -183,9 +173,16 @@ void display::run() {
             }
             publish_sticks();
         }
+        window_state state;
         {
             std::lock_guard<std::mutex> hold(box_.lock);
-            fresh = box_.fresh_ready;
+            fresh = box_.picture_new;
+            state = box_.state;
+        }
+        if (state.paused != paused_) {
+            paused_ = state.paused;
+            show_title(paused_);
+            redraw_ = true;
         }
         now = SDL_GetTicks64();
         if (now < next_refresh && !(fresh && now >= last_draw + refresh_interval_ms_ / 2)) {
@@ -198,15 +195,13 @@ void display::run() {
             if (box_.stop) {
                 break;
             }
-            if (box_.fresh_ready) {
-                std::swap(box_.fresh, shown_);
-                box_.fresh_ready = false;
+            if (box_.picture_new) {
+                std::swap(box_.picture, shown_);
+                box_.picture_new = false;
                 take_picture();
             }
-            box_.want_picture = true;
-            program_cursor = box_.cursor_shown;
         }
-        show_pointer(program_cursor);
+        show_pointer(state.pointer_hidden);
         if (redraw_) {
             draw();
             redraw_ = false;
@@ -216,9 +211,11 @@ void display::run() {
 }
 
 bool display::open(std::string& error) {
-    // Ctrl+C and SIGTERM are the host's (they hold Esc), and presenting a
-    // picture must never wait for the monitor.
+    // Ctrl+C and SIGTERM are the host's (they hold Esc), each close of the
+    // window is told as one, and presenting a picture must never wait for
+    // the monitor.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     // Without a display SDL would fall back on drivers that show nothing;
@@ -290,9 +287,9 @@ void display::publish_sticks() {
         return;
     }
     published_sticks_ = now;
-    std::lock_guard<std::mutex> hold(box_.lock);
-    box_.sticks = now;
-    box_.sticks_changed = true;
+    window_event e{window_event_kind::sticks};
+    e.sticks = now;
+    send(e);
 }
 
 void display::close() {
@@ -323,16 +320,24 @@ void display::show_title(bool paused) {
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
+void display::send(const window_event& e) {
+    {
+        std::lock_guard<std::mutex> hold(box_.lock);
+        box_.events.push_back(e);
+    }
+    box_.came.notify_all();
+}
+
+void display::send(window_event_kind kind) {
+    send(window_event{kind});
+}
+
 void display::handle(const SDL_Event& e) {
     joysticks_.handle(e);
     switch (e.type) {
-        case SDL_QUIT: {
-            std::lock_guard<std::mutex> hold(box_.lock);
-            box_.close_requested = true;
-            box_.paused = false;
-            paused_ = false;
+        case SDL_QUIT:
+            send(window_event_kind::quit);
             break;
-        }
         case SDL_KEYDOWN:
             key_down(e.key);
             break;
@@ -341,18 +346,11 @@ void display::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                release_held_keys();
-                if (buttons_ != 0) {
-                    buttons_ = 0;
-                    std::lock_guard<std::mutex> hold(box_.lock);
-                    box_.mouse_buttons.push_back(0);
-                }
+                swallowed_.clear();
+                buttons_ = 0;
+                send(window_event_kind::focus_lost);
             } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                std::lock_guard<std::mutex> hold(box_.lock);
-                box_.close_requested = true;
-                box_.windows_closed += 1;
-                box_.paused = false;
-                paused_ = false;
+                send(window_event_kind::quit);
             }
             redraw_ = true;
             break;
@@ -371,9 +369,9 @@ void display::handle(const SDL_Event& e) {
         default:
             break;
     }
-    box_.changed.notify_all();
 }
 
+// Full screen is the window's own; the others are the session's.
 bool display::hotkey(const SDL_KeyboardEvent& k) {
     SDL_Scancode s = k.keysym.scancode;
     bool alt = (k.keysym.mod & KMOD_ALT) != 0;
@@ -385,26 +383,14 @@ bool display::hotkey(const SDL_KeyboardEvent& k) {
         return true;
     }
     if (ctrl && !alt && s == SDL_SCANCODE_F5) {
-        std::lock_guard<std::mutex> hold(box_.lock);
-        box_.screenshot_requested = true;
+        send(window_event_kind::screenshot);
         return true;
     }
     if (alt && s == SDL_SCANCODE_PAUSE) {
-        paused_ = !paused_;
-        {
-            std::lock_guard<std::mutex> hold(box_.lock);
-            box_.paused = paused_;
-        }
-        show_title(paused_);
-        redraw_ = true;
+        send(window_event_kind::pause);
         return true;
     }
     return false;
-}
-
-void display::send(pc_key key, bool down) {
-    std::lock_guard<std::mutex> hold(box_.lock);
-    box_.keys.push_back(key_change{key, down});
 }
 
 void display::key_down(const SDL_KeyboardEvent& k) {
@@ -416,21 +402,12 @@ void display::key_down(const SDL_KeyboardEvent& k) {
         swallowed_.push_back(s);
         return;
     }
-    if (paused_) {
-        return;
+    if (auto key = pc_key_at(s)) {
+        window_event e{window_event_kind::key_down};
+        e.key = *key;
+        e.repeat = k.repeat != 0;
+        send(e);
     }
-    auto key = pc_key_at(s);
-    if (!key) {
-        return;
-    }
-    if (k.repeat != 0 && !contains(held_, s)) {
-        return;  // pressed while paused or before the window had the focus
-    }
-    if (!contains(held_, s)) {
-        held_.push_back(s);
-    }
-    // Auto-repeat comes as repeated make codes, as from the keyboard itself.
-    send(*key, true);
 }
 
 void display::key_up(const SDL_KeyboardEvent& k) {
@@ -439,29 +416,17 @@ void display::key_up(const SDL_KeyboardEvent& k) {
         remove(swallowed_, s);
         return;
     }
-    if (!contains(held_, s)) {
-        return;
-    }
-    remove(held_, s);
     if (auto key = pc_key_at(s)) {
-        send(*key, false);
+        window_event e{window_event_kind::key_up};
+        e.key = *key;
+        send(e);
     }
-}
-
-void display::release_held_keys() {
-    for (SDL_Scancode s : held_) {
-        if (auto key = pc_key_at(s)) {
-            send(*key, false);
-        }
-    }
-    held_.clear();
-    swallowed_.clear();
 }
 
 // A window position to the driver's range, through where the picture was
 // last drawn: its left edge is 0, its right edge 639.
 void display::mouse_at(int window_x, int window_y) {
-    if (paused_ || target_.w <= 0 || target_.h <= 0) {
+    if (target_.w <= 0 || target_.h <= 0) {
         return;
     }
     int window_w = 0, window_h = 0, out_w = 0, out_h = 0;
@@ -477,10 +442,10 @@ void display::mouse_at(int window_x, int window_y) {
         std::clamp<int64_t>((out_x - target_.x) * mouse_range_x / target_.w, 0, mouse_range_x - 1));
     auto y = static_cast<int>(
         std::clamp<int64_t>((out_y - target_.y) * mouse_range_y / target_.h, 0, mouse_range_y - 1));
-    std::lock_guard<std::mutex> hold(box_.lock);
-    box_.mouse_x = x;
-    box_.mouse_y = y;
-    box_.mouse_moved = true;
+    window_event e{window_event_kind::mouse_at};
+    e.x = x;
+    e.y = y;
+    send(e);
 }
 
 void display::mouse_button(uint8_t sdl_button, bool down) {
@@ -498,12 +463,10 @@ void display::mouse_button(uint8_t sdl_button, bool down) {
         default:
             return;
     }
-    if (paused_ && down) {
-        return;
-    }
     buttons_ = static_cast<uint8_t>(down ? buttons_ | bit : buttons_ & ~bit);
-    std::lock_guard<std::mutex> hold(box_.lock);
-    box_.mouse_buttons.push_back(buttons_);
+    window_event e{window_event_kind::mouse_buttons};
+    e.buttons = buttons_;
+    send(e);
 }
 
 // While the program shows its own mouse cursor, the system's pointer would
@@ -631,153 +594,101 @@ void display::draw_pause_bar() {
     SDL_RenderCopy(renderer_, bar_, nullptr, &where);
 }
 
-// The program's side: a session whose poll also trades with the display.
-class window_host final : public session {
+// The program's side: the window's calls, through the mailbox.
+class sdl_window final : public window {
   public:
-    window_host(session_config config, const window_options& options)
-        : session(std::move(config)), options_(options) {}
-    ~window_host() override;
+    sdl_window(std::string title, const window_options& options)
+        : title_(std::move(title)), options_(options) {}
+    ~sdl_window() override;
     bool open(std::string& error);
 
-  protected:
-    void pump_window() override;
-    bool window_open() const override { return thread_.joinable(); }
+    void take_events(std::vector<window_event>& events) override;
+    void show(const pc::picture& picture) override;
+    void sleep_until_ns(uint64_t deadline_ns) override;
+    void set_state(const window_state& state) override;
 
   private:
-    void stay_paused();
+    void wake_display();
 
+    std::string title_;
     window_options options_;
     mailbox box_;
     std::thread thread_;
     std::unique_ptr<pc::picture> spare_ = std::make_unique<pc::picture>();
-    std::vector<key_change> keys_;
-    std::vector<uint8_t> button_changes_;
-    sticks_state sticks_;
-    int windows_closed_ = 0;
-    uint64_t handed_version_ = 0;  // the picture version of the last picture handed over
 };
 
-window_host::~window_host() {
+sdl_window::~sdl_window() {
     if (thread_.joinable()) {
         {
             std::lock_guard<std::mutex> hold(box_.lock);
             box_.stop = true;
         }
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
+        wake_display();
         thread_.join();
     }
 }
 
-bool window_host::open(std::string& error) {
-    thread_ = std::thread([this] {
-        display d(box_, options_, program_name());
-        d.run();
+bool sdl_window::open(std::string& error) {
+    std::promise<opening> opened;
+    std::future<opening> how = opened.get_future();
+    thread_ = std::thread([this, opened = std::move(opened)]() mutable {
+        display d(box_, options_, title_);
+        d.run(opened);
     });
-    std::unique_lock<std::mutex> hold(box_.lock);
-    box_.changed.wait(hold, [this] { return box_.opened || box_.failed; });
-    if (box_.failed) {
-        error = box_.error;
-        hold.unlock();
+    opening result = how.get();
+    if (!result.ok) {
+        error = result.error;
         thread_.join();
         return false;
     }
-    if (!box_.notice.empty()) {
-        tell(box_.notice);
+    if (!result.notice.empty()) {
+        tell(result.notice);
     }
-    // The sticks plugged in at the start reach the game port at the first
-    // poll, after the machine has been powered on and before the program
-    // can look for them.
     return true;
 }
 
-void window_host::pump_window() {
-    bool close = false, screenshot = false, paused = false, sticks = false;
-    bool moved = false, handed = false;
-    int mouse_x = 0, mouse_y = 0;
-    {
-        std::lock_guard<std::mutex> hold(box_.lock);
-        keys_.swap(box_.keys);
-        if (std::exchange(box_.sticks_changed, false)) {
-            sticks_ = box_.sticks;
-            sticks = true;
-        }
-        moved = std::exchange(box_.mouse_moved, false);
-        mouse_x = box_.mouse_x;
-        mouse_y = box_.mouse_y;
-        button_changes_.swap(box_.mouse_buttons);
-        box_.cursor_shown = pc::mouse_cursor_shown();
-        close = std::exchange(box_.close_requested, false);
-        windows_closed_ += std::exchange(box_.windows_closed, 0);
-        screenshot = std::exchange(box_.screenshot_requested, false);
-        paused = box_.paused;
-        if (uint64_t version = pc::picture_version();
-            box_.want_picture && version != handed_version_) {
-            handed_version_ = version;
-            pc::snapshot(*spare_);
-            std::swap(box_.fresh, spare_);
-            box_.fresh_ready = true;
-            box_.want_picture = false;
-            handed = true;
-        }
-    }
-    if (handed) {
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
-    }
-    if (moved) {
-        script_event e{0, event_kind::mouse_move, {}, {}};
-        e.mouse_x = mouse_x;
-        e.mouse_y = mouse_y;
-        give(e);
-    }
-    for (uint8_t held : button_changes_) {
-        give_mouse_buttons(held);
-    }
-    button_changes_.clear();
-    for (const key_change& k : keys_) {
-        keyboard_key(k.key, k.down);
-    }
-    keys_.clear();
-    if (sticks) {
-        give_sticks(sticks_);
-    }
-    if (windows_closed_ >= 2) {
-        // Closed again while the program goes on: it does not end on Esc
-        // (a prompt that waits for a joystick button), so it ends now, as
-        // on a second Ctrl+C.
-        restore_terminal_now();
-        tell(program_name() + ": the window was closed again; ended at once");
-        end_output();
-        std::_Exit(1);
-    }
-    if (close) {
-        begin_quit();
-    }
-    if (screenshot) {
-        request_screenshot();
-    }
-    if (paused) {
-        stay_paused();
-    }
+void sdl_window::wake_display() {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
 }
 
-void window_host::stay_paused() {
-    uint64_t start = clock_ns();
-    std::unique_lock<std::mutex> hold(box_.lock);
-    while (box_.paused && !box_.close_requested) {
-        box_.changed.wait_for(hold, std::chrono::milliseconds(100));
-        hold.unlock();
-        notice_quit_signal();
-        hold.lock();
-        if (quitting()) {
-            break;
-        }
+void sdl_window::take_events(std::vector<window_event>& events) {
+    std::lock_guard<std::mutex> hold(box_.lock);
+    events.insert(events.end(), box_.events.begin(), box_.events.end());
+    box_.events.clear();
+}
+
+// The copy is made before the lock, so the display thread never waits for
+// it; only the rows in use are copied.
+void sdl_window::show(const pc::picture& picture) {
+    spare_->width = picture.width;
+    spare_->height = picture.height;
+    spare_->palette = picture.palette;
+    std::size_t used = static_cast<std::size_t>(std::max(picture.width, 0)) *
+                       static_cast<std::size_t>(std::max(picture.height, 0));
+    std::copy_n(picture.pixels.begin(), std::min(used, picture.pixels.size()),
+                spare_->pixels.begin());
+    {
+        std::lock_guard<std::mutex> hold(box_.lock);
+        std::swap(box_.picture, spare_);
+        box_.picture_new = true;
     }
-    hold.unlock();
-    add_paused_ns(clock_ns() - start);
+    wake_display();
+}
+
+void sdl_window::sleep_until_ns(uint64_t deadline_ns) {
+    std::unique_lock<std::mutex> hold(box_.lock);
+    auto deadline = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline_ns));
+    box_.came.wait_until(hold, deadline, [this] { return !box_.events.empty(); });
+}
+
+void sdl_window::set_state(const window_state& state) {
+    {
+        std::lock_guard<std::mutex> hold(box_.lock);
+        box_.state = state;
+    }
+    wake_display();
 }
 
 }  // namespace
@@ -786,13 +697,13 @@ bool window_host_built() {
     return true;
 }
 
-std::unique_ptr<session> open_window_host(session_config config, const window_options& window,
-                                          std::string& error) {
-    auto front = std::make_unique<window_host>(std::move(config), window);
-    if (!front->open(error)) {
+std::unique_ptr<window> open_window(const std::string& title, const window_options& options,
+                                    std::string& error) {
+    auto shown = std::make_unique<sdl_window>(title, options);
+    if (!shown->open(error)) {
         return nullptr;
     }
-    return front;
+    return shown;
 }
 
 }  // namespace host

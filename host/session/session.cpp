@@ -20,10 +20,10 @@ namespace {
 
 // Esc held down repeats at the keyboard's typematic rate, about 30 a second.
 constexpr uint64_t esc_repeat_ns = 33'000'000;
-// A program with its own keyboard routine that shows no frame for this long
-// is not looking at its keys once a frame: a quick tap's release goes in.
-constexpr uint64_t longest_tap_hold_ns = 250'000'000;
 constexpr pc_key esc_key{0x01, false, key_sequence::single};
+// A window is handed a changed picture at most twice a refresh of the
+// emulated display: it shows the latest at its own monitor's rate.
+constexpr uint64_t show_interval_ns = 1'000'000'000 / 140;
 // What the terminal gives at one moment of a recorded run: about the
 // BIOS's buffer, so that piped endless input is not all taken at once.
 constexpr std::size_t terminal_text_at_once = 16;
@@ -60,8 +60,11 @@ script_event at_read(uint64_t count) {
 
 }  // namespace
 
-session::session(session_config config)
-    : config_(std::move(config)), picture_(std::make_unique<pc::picture>()) {}
+session::session(session_config config, std::unique_ptr<window> shown_in)
+    : config_(std::move(config)),
+      window_(std::move(shown_in)),
+      picture_(std::make_unique<pc::picture>()),
+      shown_(std::make_unique<pc::picture>()) {}
 
 session::~session() = default;
 
@@ -108,6 +111,9 @@ bool session::start(std::string& error) {
 
 bool session::finish() {
     tell_missing_files();
+    // The screen the program ended on, its closing text as a rule, stays
+    // where the window can keep it (the page does).
+    show_picture(true);
     if (gif_recorder_) {
         // The screen the program left, its closing text included, ends the
         // recording.
@@ -150,7 +156,11 @@ bool session::finish() {
 }
 
 uint64_t session::now_ns() {
-    return clock_ns() - paused_ns_;
+    return window_->now_ns() - paused_ns_;
+}
+
+void session::sleep_until_ns(uint64_t deadline_ns) {
+    window_->sleep_until_ns(deadline_ns + paused_ns_);
 }
 
 void session::start_sticks() {
@@ -173,9 +183,12 @@ void session::poll() {
     if (terminal_) {
         terminal_->pump();
     }
-    pump_window();
+    take_window_events();
     pass_keyboard_keys(nullptr);
     notice_quit_signal();
+    if (paused_) {
+        stay_paused();
+    }
     if (quitting_) {
         uint64_t now = now_ns();
         if (now >= next_esc_ns_) {
@@ -183,70 +196,41 @@ void session::poll() {
             give(script_event{0, event_kind::key_down, esc_key, {}});
         }
     }
+    show_state();
+    show_picture(false);
     if (input_recorder_) {
-        input_recorder_->flush_if_due(pc::host::now_ns());
+        input_recorder_->flush_if_due(window_->now_ns());
     }
 }
 
-void session::notice_quit_signal() {
-    if (quit_signalled() && !quitting_) {
-        begin_quit();
+// A changed picture, as often as the window can use one.
+void session::show_picture(bool at_end) {
+    if (!window_->attended()) {
+        return;
     }
+    uint64_t version = pc::picture_version();
+    uint64_t now = window_->now_ns();
+    if (version == shown_version_ || (!at_end && now < next_show_ns_)) {
+        return;
+    }
+    shown_version_ = version;
+    next_show_ns_ = now + show_interval_ns;
+    pc::snapshot(*shown_);
+    window_->show(*shown_);
 }
 
-void session::begin_quit() {
-    quitting_ = true;
-    next_esc_ns_ = 0;
+void session::show_state() {
+    window_state now{pc::mouse_cursor_shown(), paused_};
+    if (now != state_) {
+        state_ = now;
+        window_->set_state(now);
+    }
 }
 
 void session::send_key(pc_key key, bool down) {
     std::vector<uint8_t> bytes = scan_bytes(key, down);
     if (!bytes.empty()) {
         pc::keyboard_bytes(bytes.data(), static_cast<int>(bytes.size()));
-    }
-}
-
-void session::keyboard_key(pc_key key, bool down) {
-    keyboard_waiting_.push_back(key_change{key, down});
-    pass_keyboard_keys(nullptr);
-}
-
-// While recording, the keys pass only at a frame or a start-up read, `at`,
-// and a quick tap's release waits for frames alone, so that the recording
-// says where each went in.
-void session::pass_keyboard_keys(const script_event* at) {
-    if (input_recorder_ && at == nullptr) {
-        return;
-    }
-    while (!keyboard_waiting_.empty()) {
-        const key_change& k = keyboard_waiting_.front();
-        auto held = std::find_if(pressed_.begin(), pressed_.end(),
-                                 [&](const press& p) { return p.key == k.key; });
-        uint64_t now = now_ns();
-        if (k.down && held == pressed_.end()) {
-            pressed_.push_back(press{k.key, pc::frames_shown(), now});
-        } else if (!k.down && held != pressed_.end()) {
-            // Two frames: the press may have come in after the control
-            // step of the frame being drawn.
-            if (pc::program_keyboard_routine() && pc::frames_shown() < held->frame + 2 &&
-                (input_recorder_ || now - held->ns < longest_tap_hold_ns)) {
-                return;
-            }
-            pressed_.erase(held);
-        }
-        script_event e = at != nullptr ? *at : script_event{};
-        e.kind = k.down ? event_kind::key_down : event_kind::key_up;
-        e.key = k.key;
-        keyboard_waiting_.pop_front();
-        apply(e);
-    }
-}
-
-void session::keys_dropped() {
-    if (!told_keys_dropped_) {
-        told_keys_dropped_ = true;
-        tell(config_.program_name +
-             ": keys were dropped: the program is not taking them from the keyboard");
     }
 }
 
@@ -258,46 +242,12 @@ void session::press_mouse_button(int button, bool down) {
     pc::mouse_buttons(mouse_buttons_);
 }
 
-void session::give(script_event e) {
-    if (input_recorder_) {
-        // The mouse's way between two moments is one move: the driver counts
-        // the same mickeys for it.
-        bool moves = e.kind == event_kind::mouse_move && !held_.empty() &&
-                     held_.back().kind == event_kind::mouse_move;
-        if (moves) {
-            held_.back() = std::move(e);
-            return;
-        }
-        held_.push_back(std::move(e));
-    } else {
-        apply(std::move(e));
+void session::keys_dropped() {
+    if (!told_keys_dropped_) {
+        told_keys_dropped_ = true;
+        tell(config_.program_name +
+             ": keys were dropped: the program is not taking them from the keyboard");
     }
-}
-
-void session::give_mouse_buttons(uint8_t held) {
-    for (int button = 1; button <= 3; ++button) {
-        auto bit = static_cast<uint8_t>(1u << (button - 1));
-        if ((held & bit) != (given_mouse_buttons_ & bit)) {
-            script_event e{0, event_kind::mouse_button, {}, {}};
-            e.mouse_button = button;
-            e.pressed = (held & bit) != 0;
-            give(e);
-        }
-    }
-    given_mouse_buttons_ = held;
-}
-
-void session::give_sticks(const sticks_state& now) {
-    if (input_recorder_) {
-        held_sticks_ = now;
-        sticks_held_ = true;
-    } else {
-        apply_sticks(now, applied_sticks_);
-    }
-}
-
-void session::request_screenshot() {
-    give(script_event{0, event_kind::screenshot, {}, {}});
 }
 
 void session::keyboard_taken() {
@@ -526,7 +476,7 @@ int session::terminal_key() {
 
 bool session::input_ended() {
     bool ended = quitting_;
-    if (!ended && (typed_next_ < typed_.size() || window_open())) {
+    if (!ended && (typed_next_ < typed_.size() || window_->attended())) {
         return false;
     }
     if (!ended && terminal_) {

@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <array>
+#include <cstdio>
 
 #include "host/record/gif_recorder.h"
 #include "host/record/screenshot.h"
@@ -27,7 +28,9 @@ EM_JS(void, page_screenshot,
 }  // namespace
 
 // The page keeps every screenshot under its name; a later one of the same
-// name takes its place, whatever `existing` says, as the page has no files.
+// name takes its place, whatever `existing` says. An empty file of the name
+// in the page's own file system marks the name taken, so that the next
+// screenshot taken by hand gets the next number.
 bool write_png(const pc::picture& p, const std::string& file, std::string& error, existing_file) {
     if (p.width <= 0 || p.height <= 0) {
         error = "there is no picture in text mode";
@@ -35,6 +38,9 @@ bool write_png(const pc::picture& p, const std::string& file, std::string& error
     }
     std::array<uint8_t, 768> palette = packed_palette(p);
     page_screenshot(file.c_str(), p.pixels.data(), p.width, p.height, palette.data());
+    if (std::FILE* mark = std::fopen(file.c_str(), "wb")) {
+        std::fclose(mark);
+    }
     return true;
 }
 

@@ -1,4 +1,4 @@
-// A build without SDL has no window host.
+// A build without SDL has no window.
 
 #include "host/window/window.h"
 
@@ -8,8 +8,7 @@ bool window_host_built() {
     return false;
 }
 
-std::unique_ptr<session> open_window_host(session_config, const window_options&,
-                                          std::string& error) {
+std::unique_ptr<window> open_window(const std::string&, const window_options&, std::string& error) {
     error = "this build has no window host";
     return nullptr;
 }

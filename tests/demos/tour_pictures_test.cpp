@@ -25,27 +25,21 @@
 #include "platform/machine.h"
 #include "tests/host/run.h"
 #include "tests/support/golden_picture.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
 const std::string goldens = VGA3D_SOURCE_DIR "/tests/goldens/";
 const std::string data_dir = VGA3D_SOURCE_DIR "/data";
 
-// The headless host, its clock moving 20 us at every reading: a retrace
-// (1.5 ms) still spans many readings, so no wait misses its moment.
-class stepping_clock_session : public host::session {
-  public:
-    using ::host::session::session;
-    uint64_t now_ns() override {
-        now_ += step_ns;
-        return now_;
-    }
-    void sleep_until_ns(uint64_t deadline_ns) override { now_ = std::max(now_, deadline_ns); }
-
-  private:
-    static constexpr uint64_t step_ns = 20'000;
-    uint64_t now_ = 1'000'000'000;
-};
+// The headless host's window, its clock moving 20 us at every reading: a
+// retrace (1.5 ms) still spans many readings, so no wait misses its moment.
+std::unique_ptr<test::test_window> stepping_clock_window() {
+    auto w = std::make_unique<test::test_window>();
+    w->step_ns = 20'000;
+    w->user_there = false;
+    return w;
+}
 
 struct tour_run {
     int status = -1;
@@ -72,7 +66,7 @@ tour_run run_tour(const std::string& script_file, const std::string& dir) {
     config.program_name = "tour";
     config.events = std::move(script.events);
     config.screenshot_dir = dir;
-    stepping_clock_session front(std::move(config));
+    host::session front(std::move(config), stepping_clock_window());
     std::string error;
     if (!front.start(error)) {
         ADD_FAILURE() << error;

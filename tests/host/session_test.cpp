@@ -1,5 +1,6 @@
 // The session between the host and the machine: when scripted keys and
-// typed text reach the program, how soon a quit ends it, and a pause.
+// typed text reach the program, the rules for a window's input, how soon a
+// quit ends it, and a pause.
 
 #include "host/session/session.h"
 
@@ -11,12 +12,14 @@
 #include <functional>
 #include <utility>
 
+#include "host/headless/headless_window.h"
 #include "host/terminal/signals.h"
 #include "platform/interrupts.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
 #include "platform/trace.h"
 #include "tests/support/set_vector.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -56,7 +59,8 @@ class session_test : public ::testing::Test {
         host::session_config config;
         config.program_name = "test";
         config.events = std::move(events);
-        front = std::make_unique<host::session>(std::move(config));
+        front = std::make_unique<host::session>(std::move(config),
+                                                std::make_unique<host::headless_window>());
         std::string error;
         ASSERT_TRUE(front->start(error)) << error;
         pc::power_on(front.get());
@@ -127,12 +131,27 @@ TEST_F(session_test, keys_nobody_takes_fill_the_bios_buffer_and_it_is_said_once)
     EXPECT_TRUE(bios_buffer_has_key());
 }
 
-// The window host's side of a session: keys from the user's keyboard.
-class keyboard_session : public host::session {
-  public:
-    using session::give;
-    using session::keyboard_key;
-    using session::session;
+// A session whose input comes from a test window.
+struct windowed {
+    test::test_window* window = nullptr;
+    std::unique_ptr<host::session> session;
+
+    explicit windowed(host::session_config config = {}) {
+        if (config.program_name.empty()) {
+            config.program_name = "test";
+        }
+        auto w = std::make_unique<test::test_window>();
+        window = w.get();
+        session = std::make_unique<host::session>(std::move(config), std::move(w));
+    }
+    // The window's events, taken at once as at the session's next poll.
+    void give(std::vector<host::window_event> events) {
+        window->events.insert(window->events.end(), events.begin(), events.end());
+        session->poll();
+    }
+    void key(const char* name, bool down, bool repeat = false) {
+        give({test::key_event(*host::key_by_name(name), down, repeat)});
+    }
 };
 
 std::vector<uint8_t> routine_bytes;
@@ -143,26 +162,22 @@ void byte_routine() {
 }
 
 TEST_F(session_test, a_tap_quicker_than_a_frame_is_held_until_a_frame_is_shown) {
-    host::session_config config;
-    config.program_name = "test";
-    auto keyboard = std::make_unique<keyboard_session>(std::move(config));
+    windowed keyboard;
     std::string error;
-    ASSERT_TRUE(keyboard->start(error)) << error;
-    pc::power_on(keyboard.get());
-    host::pc_key a = *host::key_by_name("a");
-    host::pc_key b = *host::key_by_name("b");
+    ASSERT_TRUE(keyboard.session->start(error)) << error;
+    pc::power_on(keyboard.session.get());
     // The BIOS's routine takes both bytes at once: none is left waiting to
     // reach the program's routine later.
-    keyboard->keyboard_key(a, true);
-    keyboard->keyboard_key(a, false);
+    keyboard.key("a", true);
+    keyboard.key("a", false);
     (void)inp(0x21);
     test::set_vector_through_dos(9, byte_routine);
     routine_bytes.clear();
     show_frame();
     EXPECT_TRUE(routine_bytes.empty());
-    keyboard->keyboard_key(a, true);
-    keyboard->keyboard_key(a, false);
-    keyboard->keyboard_key(b, true);
+    keyboard.key("a", true);
+    keyboard.key("a", false);
+    keyboard.key("b", true);
     (void)inp(0x21);
     EXPECT_EQ(routine_bytes, (std::vector<uint8_t>{0x1e}));
     // The release and what followed it go in once the program has begun
@@ -172,21 +187,21 @@ TEST_F(session_test, a_tap_quicker_than_a_frame_is_held_until_a_frame_is_shown) 
     show_frame();
     EXPECT_EQ(routine_bytes, (std::vector<uint8_t>{0x1e, 0x9e, 0x30}));
     // Without a frame, a quarter of a second lets it go.
-    keyboard->keyboard_key(b, false);
-    keyboard->keyboard_key(b, true);
-    keyboard->keyboard_key(b, false);
-    usleep(260'000);
-    keyboard->keyboard_key(a, true);
+    keyboard.key("b", false);
+    keyboard.key("b", true);
+    keyboard.key("b", false);
+    keyboard.window->clock += 260'000'000;
+    keyboard.key("a", true);
     (void)inp(0x21);
     EXPECT_EQ(routine_bytes, (std::vector<uint8_t>{0x1e, 0x9e, 0x30, 0xb0, 0x30}));
-    usleep(260'000);
-    keyboard->keyboard_key(a, false);
+    keyboard.window->clock += 260'000'000;
+    keyboard.key("a", false);
     (void)inp(0x21);
     EXPECT_EQ(routine_bytes, (std::vector<uint8_t>{0x1e, 0x9e, 0x30, 0xb0, 0x30, 0xb0, 0x1e}));
     show_frame();
     show_frame();
     EXPECT_EQ(routine_bytes.back(), 0x9e);
-    keyboard->finish();
+    keyboard.session->finish();
 }
 
 TEST_F(session_test, recorded_input_waits_for_the_next_read_or_frame_and_says_which) {
@@ -198,29 +213,28 @@ TEST_F(session_test, recorded_input_waits_for_the_next_read_or_frame_and_says_wh
     config.program_name = "test";
     config.input_recording_path = path;
     config.input_recording_head = "test (vga3d)";
-    auto keyboard = std::make_unique<keyboard_session>(std::move(config));
+    windowed keyboard(std::move(config));
     std::string error;
-    ASSERT_TRUE(keyboard->start(error)) << error;
-    pc::power_on(keyboard.get());
-    host::pc_key a = *host::key_by_name("a");
-    host::script_event mouse{0, host::event_kind::mouse_move, {}, {}};
-    mouse.mouse_x = 10;
-    mouse.mouse_y = 20;
+    ASSERT_TRUE(keyboard.session->start(error)) << error;
+    pc::power_on(keyboard.session.get());
+    host::window_event mouse(host::window_event_kind::mouse_at);
+    mouse.x = 10;
+    mouse.y = 20;
     // Before the first frame: nothing goes in until the program reads its
     // input, the status of the BIOS keyboard here (the first read).
-    keyboard->keyboard_key(a, true);
-    keyboard->give(mouse);
-    mouse.mouse_x = 30;
-    keyboard->give(mouse);  // the way there is one move
+    keyboard.key("a", true);
+    keyboard.give({mouse});
+    mouse.x = 30;
+    keyboard.give({mouse});  // the way there is one move
     EXPECT_FALSE(bios_buffer_has_key());
     cpu_regs regs;
     regs.ax = 0x0100;
     int86(0x16, &regs, &regs);
     EXPECT_EQ(regs.flags & flag_zero, 0) << "no key waiting at the read";
     // After it, the frames: the release goes in with the frame shown.
-    keyboard->keyboard_key(a, false);
+    keyboard.key("a", false);
     show_frame();
-    EXPECT_TRUE(keyboard->finish());
+    EXPECT_TRUE(keyboard.session->finish());
     std::string text;
     char buffer[256];
     int in = open(path, O_RDONLY);
@@ -237,43 +251,6 @@ TEST_F(session_test, recorded_input_waits_for_the_next_read_or_frame_and_says_wh
               "# ended after 1 frames shown\n");
 }
 
-// A session on a clock that moves only when the program's work or the
-// machine's pacing moves it. `happen` runs once as the clock passes
-// `happen_at`, as a signal or a window event comes whenever it comes; what
-// it leaves in `window_events` the session finds at its next poll.
-class timed_session : public host::session {
-  public:
-    using session::add_paused_ns;
-    using session::begin_quit;
-    using session::keyboard_key;
-    using session::session;
-
-    void sleep_until_ns(uint64_t deadline_ns) override {
-        uint64_t now = now_ns();
-        if (deadline_ns > now) {
-            clock += deadline_ns - now;
-        }
-    }
-
-    uint64_t clock = 1'000'000'000;
-    uint64_t happen_at = UINT64_MAX;
-    std::function<void()> happen;
-    std::vector<std::function<void()>> window_events;
-
-  protected:
-    uint64_t clock_ns() override {
-        if (happen && clock >= happen_at) {
-            std::exchange(happen, nullptr)();
-        }
-        return clock;
-    }
-    void pump_window() override {
-        for (auto& event : std::exchange(window_events, {})) {
-            event();
-        }
-    }
-};
-
 constexpr uint64_t ms = 1'000'000;
 constexpr far_ptr tick_counter{0x0040, 0x006c};
 
@@ -286,22 +263,27 @@ void esc_routine() {
     outp(0x20, 0x20);
 }
 
-// A program of the usual shape at the period speed: a control step that
-// ends it on Esc, some work, a frame shown.
+// A program of the usual shape at the period speed, in a test window whose
+// clock moves only when the program's work or the machine's pacing moves
+// it: a control step that ends it on Esc, some work, a frame shown.
 class timed_run_test : public session_test {
   protected:
-    timed_session& begin_timed() {
-        if (front) {
-            front->finish();
+    void TearDown() override {
+        if (timed) {
+            timed->session->finish();
         }
-        host::session_config config;
-        config.program_name = "test";
-        auto timed = std::make_unique<timed_session>(std::move(config));
-        timed_session& s = *timed;
-        front = std::move(timed);
+        session_test::TearDown();
+    }
+
+    windowed& begin_timed() {
+        if (timed) {
+            timed->session->finish();
+        }
+        timed = std::make_unique<windowed>();
+        windowed& s = *timed;
         std::string error;
-        EXPECT_TRUE(s.start(error)) << error;
-        pc::power_on(&s);
+        EXPECT_TRUE(s.session->start(error)) << error;
+        pc::power_on(s.session.get());
         pc::set_speed(pc::speed::period);
         cpu_regs regs;
         regs.ax = 0x0013;
@@ -322,16 +304,18 @@ class timed_run_test : public session_test {
             *out << s.ticks << " ticks at " << s.ns << " ns";
         }
     };
-    std::vector<step> run(timed_session& s, int frames) {
+    std::vector<step> run(windowed& s, int frames) {
         std::vector<step> steps;
-        uint64_t start = s.now_ns();
+        uint64_t start = s.session->now_ns();
         for (int frame = 0; frame < frames && !esc_seen; ++frame) {
-            steps.push_back(step{peek_dword(tick_counter), s.now_ns() - start});
-            s.clock += 3 * ms;  // the work: host time without a service point
+            steps.push_back(step{peek_dword(tick_counter), s.session->now_ns() - start});
+            s.window->clock += 3 * ms;  // the work: host time without a service point
             show_frame();
         }
         return steps;
     }
+
+    std::unique_ptr<windowed> timed;
 };
 
 // Quit signals go to the session's handler for the test, and back to
@@ -347,16 +331,16 @@ struct quit_signals_caught {
 
 struct quit_way {
     const char* name;
-    void (*ask)(timed_session&);
+    void (*ask)(windowed&);
 };
 
 const quit_way quit_ways[] = {
-    {"SIGTERM", [](timed_session&) { std::raise(SIGTERM); }},
+    {"SIGTERM", [](windowed&) { std::raise(SIGTERM); }},
     {"the window closed",
-     [](timed_session& s) { s.window_events.push_back([&s] { s.begin_quit(); }); }},
+     [](windowed& s) { s.window->events.emplace_back(host::window_event_kind::quit); }},
     {"Esc pressed",
-     [](timed_session& s) {
-         s.window_events.push_back([&s] { s.keyboard_key(*host::key_by_name("esc"), true); });
+     [](windowed& s) {
+         s.window->events.push_back(test::key_event(*host::key_by_name("esc"), true));
      }},
 };
 
@@ -367,11 +351,11 @@ TEST_F(timed_run_test, esc_a_close_or_sigterm_end_a_period_speed_run_within_2_fr
              {uint64_t{0}, ms + ms / 2, 3 * ms + ms / 5, 9 * ms, 16 * ms, 100 * ms + ms / 3}) {
             SCOPED_TRACE(std::string(way.name) + " at +" + std::to_string(offset) + " ns");
             quit_signals_caught caught;
-            timed_session& s = begin_timed();
+            windowed& s = begin_timed();
             bool asked = false;
             uint32_t frames_then = 0;
-            s.happen_at = s.clock + offset;
-            s.happen = [&] {
+            s.window->happen_at = s.window->clock + offset;
+            s.window->happen = [&] {
                 asked = true;
                 frames_then = pc::frames_shown();
                 way.ask(s);
@@ -386,31 +370,43 @@ TEST_F(timed_run_test, esc_a_close_or_sigterm_end_a_period_speed_run_within_2_fr
 
 TEST_F(timed_run_test, a_pause_stops_the_clock_and_the_run_goes_on_exactly_as_without_it) {
     constexpr int frames = 60;
-    timed_session& plain = begin_timed();
+    windowed& plain = begin_timed();
     std::vector<step> unpaused = run(plain, frames);
     ASSERT_EQ(unpaused.size(), static_cast<std::size_t>(frames));
     ASSERT_GT(unpaused.back().ticks, unpaused.front().ticks + 10);
 
-    // Alt+Pause in the sixth frame's pacing: five seconds of host time pass
-    // at the next poll, as while the window host holds the program there.
+    // Alt+Pause in the sixth frame's pacing, and again five seconds of host
+    // time later, the session waiting in its pause all the while.
     constexpr uint64_t paused_for = 5'000'000'000;
-    timed_session& s = begin_timed();
-    uint64_t clock_start = s.clock;
+    windowed& s = begin_timed();
+    test::test_window& w = *s.window;
+    uint64_t clock_start = w.clock;
     uint32_t frames_at_press = 0;
-    uint32_t frames_at_pause = 0;
-    s.happen_at = s.clock + (unpaused[5].ns + 3 * ms + unpaused[6].ns) / 2;
-    s.happen = [&] {
+    uint32_t frames_in_pause = 0;
+    uint64_t pressed_at = 0;
+    bool pressed_again = false;
+    w.happen_at = w.clock + (unpaused[5].ns + 3 * ms + unpaused[6].ns) / 2;
+    w.happen = [&] {
         frames_at_press = pc::frames_shown();
-        s.window_events.push_back([&] {
-            frames_at_pause = pc::frames_shown();
-            s.clock += paused_for;
-            s.add_paused_ns(paused_for);
-        });
+        pressed_at = w.clock;
+        w.events.emplace_back(host::window_event_kind::pause);
+    };
+    w.on_sleep = [&] {
+        if (!w.state.paused || pressed_again) {
+            return;
+        }
+        frames_in_pause = pc::frames_shown();
+        if (w.clock >= pressed_at + paused_for) {
+            pressed_again = true;
+            w.events.emplace_back(host::window_event_kind::pause);
+        }
     };
     std::vector<step> paused = run(s, frames);
+    EXPECT_TRUE(pressed_again);
+    EXPECT_FALSE(w.state.paused);
     EXPECT_EQ(frames_at_press, 5u);
-    EXPECT_EQ(frames_at_pause, frames_at_press);
-    EXPECT_GE(s.clock - clock_start, paused_for);
+    EXPECT_EQ(frames_in_pause, frames_at_press);
+    EXPECT_GE(w.clock - clock_start, paused_for);
     // Every control step reads the same tick count at the same emulated
     // time: nothing ran on while paused and nothing catches up after.
     EXPECT_EQ(paused, unpaused);

@@ -1,7 +1,8 @@
 // The page around one program of the web build: it reads the host's options
 // from the page's address, starts the program, draws the pictures the host
 // hands it into the canvas and queues the page's input for the host
-// (host/web/web_host.cpp takes it at its service points). For scripts and
+// (host/web/web_host.cpp takes it at the session's polls), and lets the
+// program sleep until its next moment or the next input. For scripts and
 // tests, window.vga3d holds the picture shown, the screenshots taken and the
 // program's end.
 "use strict";
@@ -19,8 +20,17 @@
     const KEY_DOWN = 1, KEY_UP = 2, FOCUS_LOST = 3, MOUSE_AT = 4, MOUSE_BUTTON = 5,
           SCREENSHOT = 6, PAUSE = 7, QUIT = 8;
     const events = [];
+    // The program's sleep under way: ends it early, as input has come.
+    let wake = null;
+    function queue(e) {
+        events.push(e);
+        if (wake) {
+            wake();
+        }
+    }
     const swallowed = new Set();  // hotkeys, whose release the program never sees
     let running = false;
+    let recording = null;  // the input recording's file, when there is one
     let wantedScale = 0;
     let aspect = true;
 
@@ -131,11 +141,11 @@
             return true;
         }
         if (e.ctrlKey && !e.altKey && e.code === "F5") {
-            events.push({ kind: SCREENSHOT });
+            queue({ kind: SCREENSHOT });
             return true;
         }
         if (e.altKey && e.code === "Pause") {
-            events.push({ kind: PAUSE });
+            queue({ kind: PAUSE });
             return true;
         }
         return false;
@@ -156,7 +166,7 @@
         if (!e.repeat) {
             vga3d.keyFrame = vga3d.frames;
         }
-        events.push({ kind: KEY_DOWN, code: e.code, a: e.repeat ? 1 : 0 });
+        queue({ kind: KEY_DOWN, code: e.code, a: e.repeat ? 1 : 0 });
     });
     window.addEventListener("keyup", e => {
         if (!running) {
@@ -166,11 +176,11 @@
         if (swallowed.delete(e.code)) {
             return;
         }
-        events.push({ kind: KEY_UP, code: e.code });
+        queue({ kind: KEY_UP, code: e.code });
     });
     function focusLost() {
         swallowed.clear();
-        events.push({ kind: FOCUS_LOST });
+        queue({ kind: FOCUS_LOST });
     }
     window.addEventListener("blur", focusLost);
     document.addEventListener("visibilitychange", () => {
@@ -188,7 +198,7 @@
         }
         const x = Math.min(639, Math.max(0, Math.floor((e.clientX - r.left) * 640 / r.width)));
         const y = Math.min(199, Math.max(0, Math.floor((e.clientY - r.top) * 200 / r.height)));
-        events.push({ kind: MOUSE_AT, a: x, b: y });
+        queue({ kind: MOUSE_AT, a: x, b: y });
     }
     // Pointer buttons 0 (left), 1 (middle), 2 (right) as the driver's 1, 3, 2.
     const driverButton = [1, 3, 2];
@@ -198,13 +208,13 @@
         canvas.setPointerCapture(e.pointerId);
         mouseAt(e);
         if (e.button >= 0 && e.button <= 2) {
-            events.push({ kind: MOUSE_BUTTON, a: driverButton[e.button], b: 1 });
+            queue({ kind: MOUSE_BUTTON, a: driverButton[e.button], b: 1 });
         }
     });
     canvas.addEventListener("pointerup", e => {
         mouseAt(e);
         if (e.button >= 0 && e.button <= 2) {
-            events.push({ kind: MOUSE_BUTTON, a: driverButton[e.button], b: 0 });
+            queue({ kind: MOUSE_BUTTON, a: driverButton[e.button], b: 0 });
         }
     });
     canvas.addEventListener("contextmenu", e => e.preventDefault());
@@ -305,6 +315,47 @@
                         { type: "image/png" });
     }
 
+    // The program's sleep: one timer to its end, cut short by input; then
+    // the program comes back through a message rather than the timer, so
+    // that the next sleep is not taken for a nested timer and stretched to
+    // 4 ms.
+    const comeBack = new MessageChannel();
+    let cameBack = null;
+    comeBack.port1.onmessage = () => {
+        const resolve = cameBack;
+        cameBack = null;
+        resolve();
+    };
+    async function sleep(ms) {
+        if (ms > 0 && events.length === 0) {
+            await new Promise(resolve => {
+                const timer = setTimeout(() => { wake = null; resolve(); }, ms);
+                wake = () => { clearTimeout(timer); wake = null; resolve(); };
+            });
+        }
+        await new Promise(resolve => {
+            cameBack = resolve;
+            comeBack.port2.postMessage(0);
+        });
+    }
+
+    // A recording of the input (?record-input=NAME), offered for download
+    // from the page's list of files once the program has ended.
+    function offerRecording(file) {
+        let data;
+        try {
+            data = Module.FS.readFile(file);
+        } catch (e) {
+            return;
+        }
+        const name = file.substring(file.lastIndexOf("/") + 1);
+        const link = document.createElement("a");
+        link.textContent = name;
+        link.href = URL.createObjectURL(new Blob([data], { type: "text/plain" }));
+        link.download = name;
+        shotsLine.append(link, " ");
+    }
+
     // The console: what the program writes, as it writes it.
     const decoder = new TextDecoder("utf-8");
     function consoleByte(c) {
@@ -342,6 +393,9 @@
             } else {
                 args.push(option + "=" + value);
             }
+            if (name === "record-input" && value !== "") {
+                recording = value.startsWith("/") ? value : "/" + value;
+            }
         }
         return args;
     }
@@ -368,6 +422,9 @@
         if (consoleArea.textContent !== "" && !consoleArea.textContent.endsWith("\n")) {
             consoleArea.textContent += "\n";
         }
+        if (recording) {
+            offerRecording(recording);
+        }
         vga3d.ended = status;
         stopButton.disabled = true;
         statusLine.textContent = program + " has ended" +
@@ -375,7 +432,7 @@
     }
 
     stopButton.addEventListener("click", () => {
-        events.push({ kind: QUIT });
+        queue({ kind: QUIT });
         canvas.focus();
     });
     window.addEventListener("resize", layout);
@@ -401,6 +458,7 @@
             show,
             frame(count) { vga3d.frames = count; },
             nextEvent() { return events.shift(); },
+            sleep,
             gamepads,
             pointerHidden(hidden) { canvas.style.cursor = hidden ? "none" : ""; },
             paused(p) {
@@ -434,7 +492,18 @@
             stopButton.disabled = false;
             statusLine.textContent = program + " is running.";
             canvas.focus();
-            ended(await runMain(args));
+            let status;
+            try {
+                status = await runMain(args);
+            } catch (e) {
+                // Ended at once (the Stop pressed again): the C library's
+                // exit ends the program's stack with its status.
+                if (!e || e.name !== "ExitStatus") {
+                    throw e;
+                }
+                status = e.status;
+            }
+            ended(status);
         },
     };
     layout();

@@ -1,0 +1,29 @@
+#pragma once
+// The headless window: nobody is at it. It has no input and shows nothing;
+// input comes from the script and standard input, and pictures leave as
+// the session's screenshots and recordings. It needs no SDL.
+
+#include <chrono>
+#include <thread>
+
+#include "host/window/window.h"
+
+namespace host {
+
+// The window of a run with --headless; run_program makes it.
+class headless_window final : public window {
+  public:
+    void take_events(std::vector<window_event>&) override {}
+    void show(const pc::picture&) override {}
+    // --speed period headless: the machine paced to the host's clock.
+    void sleep_until_ns(uint64_t deadline_ns) override {
+        uint64_t now = now_ns();
+        if (deadline_ns > now) {
+            std::this_thread::sleep_for(std::chrono::nanoseconds(deadline_ns - now));
+        }
+    }
+    void set_state(const window_state&) override {}
+    bool attended() const override { return false; }
+};
+
+}  // namespace host
