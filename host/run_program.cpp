@@ -214,7 +214,7 @@ int run_host(int argc, char** argv, const program_info& program) {
                      "%s: runs until it ends or is interrupted (Ctrl+C); --frames N ends it\n",
                      name);
     }
-    install_quit_signals(headless);
+    install_signal_handlers(headless);
     std::unique_ptr<window> shown_in;
     if (headless) {
         shown_in = std::make_unique<headless_window>();

@@ -8,9 +8,9 @@
 
 #include "host/record/input_recorder.h"
 #include "host/session/session.h"
+#include "host/terminal/end_now.h"
 #include "host/terminal/messages.h"
 #include "host/terminal/signals.h"
-#include "host/terminal/terminal.h"
 
 namespace host {
 namespace {
@@ -116,10 +116,9 @@ void session::window_closed() {
         // Closed again while the program goes on: it does not end on Esc
         // (a prompt that waits for a joystick button), so it ends now, as
         // on a second Ctrl+C.
-        restore_terminal_now();
         tell(config_.program_name + ": the window was closed again; ended at once");
         end_output();
-        std::_Exit(1);
+        end_now(1);
     }
     paused_ = false;
     begin_quit();

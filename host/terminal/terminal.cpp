@@ -41,13 +41,6 @@ void on_stop_signal(int) {
     }
 }
 
-// A fatal signal: put the terminal back, then die of the signal as before.
-void on_fatal_signal(int signal_number) {
-    restore_terminal_now();
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
-}
-
 // With standard input closed, the next file the program opens would become
 // descriptor 0 and be read as keys; /dev/null keeps the place.
 void keep_stdin_open() {
@@ -77,15 +70,8 @@ void enter_raw_mode() {
     static bool handlers_installed = false;
     if (!handlers_installed) {
         handlers_installed = true;
+        // The fatal signals restore it on their way out (signals.h).
         std::atexit(restore_at_exit);
-        // SIGPIPE: output into a pipe whose reader has gone (flight | head).
-        // A signal ignored by whoever started us (SIGHUP under nohup) stays
-        // ignored.
-        for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGHUP, SIGQUIT, SIGPIPE}) {
-            if (std::signal(s, on_fatal_signal) == SIG_IGN) {
-                std::signal(s, SIG_IGN);
-            }
-        }
         std::signal(SIGTSTP, on_stop_signal);
     }
     raw_settings = raw;

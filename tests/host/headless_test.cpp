@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -360,26 +361,32 @@ TEST_F(headless, one_signal_ends_a_run_that_waits_for_outside_input) {
 }
 
 // A recording cut short by the signal that ends the run leaves neither its
-// temporary file nor any change to the file it would have replaced.
+// temporary file nor any change to the file it would have replaced, and the
+// run ends of that signal: one SIGTERM or SIGINT once its grace is over,
+// any other at once (a stray SIGALRM too, which is not the grace's).
 TEST_F(headless, a_run_ended_by_a_signal_leaves_the_recordings_file_as_it_was) {
     test::write_text(dir + "/deaf", "");
-    for (bool existing : {true, false}) {
-        SCOPED_TRACE(existing ? "over a file" : "a new file");
-        if (existing) {
-            test::write_text(dir + "/run.gif", "the user's own file\n");
-        }
-        test::process p = test::start({PROBE_PATH, "--headless", "--record", "run.gif"}, dir);
-        ASSERT_TRUE(catches_sigint(p.pid));
-        usleep(100'000);
-        kill(p.pid, SIGTERM);
-        auto r = test::finish(p, 5);
-        EXPECT_EQ(r.status, 128 + SIGTERM);
-        if (existing) {
-            EXPECT_EQ(test::read_text(dir + "/run.gif"), "the user's own file\n");
-            EXPECT_EQ(test::names_in(dir), (std::vector<std::string>{"deaf", "run.gif"}));
-            unlink((dir + "/run.gif").c_str());
-        } else {
-            EXPECT_EQ(test::names_in(dir), (std::vector<std::string>{"deaf"}));
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2}) {
+        for (bool existing : {true, false}) {
+            SCOPED_TRACE(std::string(strsignal(signal_number)) +
+                         (existing ? ", over a file" : ", a new file"));
+            if (existing) {
+                test::write_text(dir + "/run.gif", "the user's own file\n");
+            }
+            test::process p = test::start(
+                {PROBE_PATH, "--headless", "--speed", "period", "--record", "run.gif"}, dir);
+            ASSERT_TRUE(catches_sigint(p.pid));
+            usleep(100'000);
+            kill(p.pid, signal_number);
+            auto r = test::finish(p, 5);
+            EXPECT_EQ(r.status, 128 + signal_number);
+            if (existing) {
+                EXPECT_EQ(test::read_text(dir + "/run.gif"), "the user's own file\n");
+                EXPECT_EQ(test::names_in(dir), (std::vector<std::string>{"deaf", "run.gif"}));
+                unlink((dir + "/run.gif").c_str());
+            } else {
+                EXPECT_EQ(test::names_in(dir), (std::vector<std::string>{"deaf"}));
+            }
         }
     }
 }

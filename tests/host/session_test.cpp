@@ -321,9 +321,9 @@ class timed_run_test : public session_test {
 // Quit signals go to the session's handler for the test, and back to
 // their defaults after it, nothing left asked.
 struct quit_signals_caught {
-    quit_signals_caught() { host::install_quit_signals(false); }
+    quit_signals_caught() { host::install_signal_handlers(false); }
     ~quit_signals_caught() {
-        host::install_quit_signals(false);
+        host::install_signal_handlers(false);
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
     }

@@ -255,18 +255,26 @@ TEST_F(window, closing_the_window_ends_the_program_as_esc_does) {
     EXPECT_NE(r.out.find("frames "), std::string::npos) << r.out;
 }
 
+// Recording or not: a recording cut short leaves no temporary file.
 TEST_F(window, closing_it_again_ends_a_program_deaf_to_esc_at_once) {
     test::write_text(dir + "/deaf", "");
-    std::string id = open(PROBE_PATH, "probe");
-    ASSERT_FALSE(id.empty());
-    test::run({X_CLOSE_PATH, id}, ".", "", {x.environment()});
-    usleep(300'000);
-    test::run({X_CLOSE_PATH, id}, ".", "", {x.environment()});
-    auto r = test::finish(running);
-    EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.out.find("gave up"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("probe: the window was closed again; ended at once"), std::string::npos)
-        << r.err;
+    for (bool recording : {false, true}) {
+        SCOPED_TRACE(recording ? "recording" : "not recording");
+        std::string id = open(PROBE_PATH, "probe",
+                              recording ? std::vector<std::string>{"--record", "run.gif"}
+                                        : std::vector<std::string>{});
+        ASSERT_FALSE(id.empty());
+        test::run({X_CLOSE_PATH, id}, ".", "", {x.environment()});
+        usleep(300'000);
+        test::run({X_CLOSE_PATH, id}, ".", "", {x.environment()});
+        auto r = test::finish(running);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.out.find("gave up"), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find("probe: the window was closed again; ended at once"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(test::names_in(dir), (std::vector<std::string>{"deaf"}));
+    }
 }
 
 TEST_F(window, sigterm_ends_the_program_as_esc_does) {
