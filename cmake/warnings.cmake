@@ -3,12 +3,13 @@
 # older compiler cannot break the build over a new warning), and
 # floating point follows the source exactly (no contraction into fused
 # multiply-adds, never fast-math), because stored results are rounded to
-# 32-bit floats where the engine says so. They hold for our own build only:
-# a program built against the installed library gets the include directory
-# and nothing else.
+# 32-bit floats where the engine says so. No errno of the maths functions is
+# read: without it lrint and sqrt compile to the processor's instructions,
+# with the same results. They hold for our own build only: a program built
+# against the installed library gets the include directory and nothing else.
 set(vga3d_compile_options
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
-  -ffp-contract=off -fno-fast-math)
+  -ffp-contract=off -fno-fast-math -fno-math-errno)
 # GCC before 13 sees false overlaps in std::string's inline code at -O3.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND vga3d_compile_options -Wno-restrict)

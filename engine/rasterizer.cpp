@@ -1,6 +1,7 @@
 #include "engine/rasterizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/clip_rect.h"
@@ -9,9 +10,7 @@
 #include "graphics/frame.h"
 #include "platform/memory.h"
 
-#if VGA3D_SSE2
-#include <emmintrin.h>
-
+#if VGA3D_FAST_RASTERIZER
 #include "engine/fixed_rows.h"
 #include "engine/span_store.h"
 #endif
@@ -22,7 +21,7 @@ constexpr int row_bytes = 320;
 
 }  // namespace
 
-#if VGA3D_SSE2
+#if VGA3D_FAST_RASTERIZER
 
 namespace {
 
@@ -73,10 +72,11 @@ canvas_memo memo{far_null, 0, 0, 0, 0, 0, empty_canvas};
 }
 
 // A value already scaled by 65536 to the nearest integer, ties to even (the
-// mode nothing here changes); INT32_MIN beyond the 32-bit range, as the
-// reference has it.
+// rounding mode, which nothing here changes): on x86 one cvtss2si. The
+// values of the fast paths lie inside the clip columns or are steps of at
+// most 320 pixels a row, far inside the 32-bit range.
 [[gnu::always_inline]] inline int32_t to_fixed_scaled(float scaled) {
-    return _mm_cvtss_si32(_mm_set_ss(scaled));
+    return static_cast<int32_t>(std::lrint(scaled));
 }
 
 [[gnu::always_inline]] inline int32_t to_fixed(float value) {
@@ -84,7 +84,8 @@ canvas_memo memo{far_null, 0, 0, 0, 0, 0, empty_canvas};
 }
 
 // The fixed-point loop with every span end held inside the clip columns.
-// The sums wrap in 32 bits, as the original's additions did.
+// The 16.16 edges step in unsigned 32-bit sums, which wrap instead of
+// overflowing.
 [[gnu::noinline]] void fill_rows_fixed(const raster_canvas& k, uint8_t* row, int rows,
                                        uint32_t left, uint32_t right, uint32_t step_left,
                                        uint32_t step_right, uint8_t color) {
