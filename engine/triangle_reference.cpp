@@ -38,8 +38,9 @@ int truncate_edge(float x) {
 void fill_half(const raster_canvas& k, int y1, int y3, bool inside, float x_left, float x_right,
                float step_left, float step_right, uint8_t color) {
     if (y1 < k.min_y) {
-        // Stepped to the first row shown in one go, worked in double as the
-        // original worked it in extended precision: the product is exact.
+        // Stepped to the first row shown in one go, in double: a float step
+        // times a row count is exact there, so the edge is the exact sum
+        // rounded once to float, as extended precision gives it.
         double d = k.min_y - y1;
         x_left = static_cast<float>(x_left + step_left * d);
         x_right = static_cast<float>(x_right + step_right * d);
@@ -121,7 +122,8 @@ void reference_fill_span(uint8_t* row, int x1, int x2, uint8_t color) {
 void reference_fill_rows_fast(const raster_canvas& k, uint8_t* row, int y_start, int y_end,
                               float x_left, float x_right, float step_left, float step_right,
                               uint8_t color) {
-    // The sums wrap in 32 bits, as the original's additions did.
+    // The 16.16 edges step in unsigned 32-bit sums, which wrap instead of
+    // overflowing; each row's ends are held to the clip columns.
     auto left = static_cast<uint32_t>(to_fixed(x_left));
     auto right = static_cast<uint32_t>(to_fixed(x_right));
     auto left_step = static_cast<uint32_t>(to_fixed(step_left));

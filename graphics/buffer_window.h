@@ -3,7 +3,7 @@
 // touch: all of the video window for pointers into video memory, else the
 // far heap block that holds the pointer (the double buffer, a picture's
 // pixels, a frame, a save area). Every toolkit routine forms its addresses
-// in 16 bits, wrapping inside the segment as the original did, and then
+// in 16 bits, wrapping inside the segment as real-mode offsets do, and then
 // stores or loads only bytes inside this window, so that no coordinate,
 // size or scroll value reaches another buffer.
 

@@ -1,8 +1,8 @@
 #pragma once
 // A real-mode address: segment and 16-bit offset. The emulated PC's memory is
 // addressed only through these, so offset arithmetic wraps inside the 64 KiB
-// window of the segment exactly as on the original machine, and no address can
-// reach outside the emulated memory.
+// window of the segment exactly as on a real-mode PC, and no address can reach
+// outside the emulated memory.
 
 #include <cstdint>
 

@@ -422,8 +422,9 @@ TEST_P(orbit_drift_test, the_stars_drift_with_the_camera_x_and_not_in_y) {
 
 namespace {
 
-// The frames as the Part of the original reads them: every sum, quotient
-// and product in x87 extended precision, rounded to float where stored.
+// The frames worked the long way, as the star field's arithmetic is
+// defined: every sum, quotient and product in x87 extended precision,
+// rounded to float where stored.
 // Where a projection is not a number or lies beyond 16 bits the frame's
 // choice is taken (held at 32767 from the centre), which no window sees.
 long double hold(long double scaled) {

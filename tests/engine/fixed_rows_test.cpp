@@ -12,9 +12,10 @@
 #include "engine/span_store.h"
 
 // The rasterizer's row loop and span stores against byte-by-byte
-// references, built for the plain x86-64 set the rasterizer is built for
-// and, where the processor has it, for AVX2, which the compiler may one day
-// be asked to target.
+// references, built for the plain x86-64 set and, where the processor has
+// it, for AVX2: the span stores are vectors whose width follows the target
+// (span_store.h), so a build for a newer processor (-march) stores 32 bytes
+// at once, and those stores must cover the same bytes.
 
 namespace {
 
