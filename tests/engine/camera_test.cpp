@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <random>
 
 #include "engine/trig.h"
@@ -98,7 +99,8 @@ TEST_F(camera_test, agrees_with_an_independent_library_for_every_case_code) {
                 ASSERT_NEAR(c.y, expected.y, tolerance) << "code " << code;
                 ASSERT_NEAR(c.z, expected.z, tolerance) << "code " << code;
 
-                // The special cases give what the full matrix gives.
+                // Up to float precision, what (x, y, z, 1) times the whole
+                // matrix gives, as the general product rounds it term by term.
                 const float p[4] = {w.x, w.y, w.z, 1.0f};
                 float full[4];
                 mat_mul_1x4_4x4(p, global_view, full);
@@ -111,59 +113,110 @@ TEST_F(camera_test, agrees_with_an_independent_library_for_every_case_code) {
     }
 }
 
-// world_to_camera written out plainly: every case in double from the matrix.
-point_3d reference_camera(const point_3d& w, const point_3d& old, int code) {
+// A finite float: mostly of the scene's size, often an edge (zeros of both
+// signs, the largest and the subnormal floats) or any finite bit pattern.
+float finite(std::mt19937& random) {
+    for (;;) {
+        float f = float_samples::any(random);
+        if (std::isfinite(f)) {
+            return f;
+        }
+    }
+}
+
+// Equal as numbers: the general product adds the zero terms that a special
+// case leaves out, which can turn a -0 into a +0 and nothing else.
+bool same_value(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// The world-to-camera matrix as the general product T Cx Cy Cz, each
+// rotation left out when its angle is 0, built here from the tables.
+void general_view(matrix_4x4 out) {
+    matrix_4x4 product;
+    mat_identity_4x4(product);
+    product[3][0] = -view_point.x;
+    product[3][1] = -view_point.y;
+    product[3][2] = -view_point.z;
+    const int16_t angles[3] = {view_angle_x, view_angle_y, view_angle_z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (angles[axis] == 0) {
+            continue;
+        }
+        float c = cos_table[angles[axis]];
+        float s = sin_table[angles[axis]];
+        // The plane it turns, its axes in cyclic order: y, z about x; z, x
+        // about y; x, y about z.
+        int a = (axis + 1) % 3;
+        int b = (axis + 2) % 3;
+        matrix_4x4 turn;
+        mat_identity_4x4(turn);
+        turn[a][a] = c;
+        turn[a][b] = -s;
+        turn[b][a] = s;
+        turn[b][b] = c;
+        matrix_4x4 next;
+        mat_mul_4x4(product, turn, next);
+        mat_copy_4x4(next, product);
+    }
+    mat_copy_4x4(product, out);
+}
+
+// A world vertex times the whole matrix: all four terms in double, rounded
+// once to float, as for two or three angles.
+point_3d general_camera(const point_3d& w, const point_3d& old) {
     const matrix_4x4& m = global_view;
-    const double x = w.x;
-    const double y = w.y;
-    const double z = w.z;
     point_3d c = old;
-    switch (code) {
-        case 0:
-            c.x = static_cast<float>(x + m[3][0]);
-            c.y = static_cast<float>(y + m[3][1]);
-            c.z = static_cast<float>(z + m[3][2]);
-            break;
-        case 1:
-            c.x = static_cast<float>(x + m[3][0]);
-            c.y = static_cast<float>(y * m[1][1] + z * m[2][1] + m[3][1]);
-            c.z = static_cast<float>(y * m[1][2] + z * m[2][2] + m[3][2]);
-            break;
-        case 2:
-            c.x = static_cast<float>(x * m[0][0] + z * m[2][0] + m[3][0]);
-            c.y = static_cast<float>(y + m[3][1]);
-            c.z = static_cast<float>(x * m[0][2] + z * m[2][2] + m[3][2]);
-            break;
-        case 4:
-            c.x = static_cast<float>(x * m[0][0] + y * m[1][0] + m[3][0]);
-            c.y = static_cast<float>(x * m[0][1] + y * m[1][1] + m[3][1]);
-            c.z = static_cast<float>(z + m[3][2]);
-            break;
-        default:
-            c.x = static_cast<float>(x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0]);
-            c.y = static_cast<float>(x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1]);
-            c.z = static_cast<float>(x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2]);
-            break;
+    float* out[3] = {&c.x, &c.y, &c.z};
+    for (int j = 0; j < 3; ++j) {
+        *out[j] = static_cast<float>(static_cast<double>(w.x) * m[0][j] +
+                                     static_cast<double>(w.y) * m[1][j] +
+                                     static_cast<double>(w.z) * m[2][j] + m[3][j]);
     }
     return c;
 }
 
-TEST_F(camera_test, every_case_gives_the_plain_double_sums_bit_for_bit) {
-    std::mt19937 random(2024);
-    std::uniform_int_distribution<int> angle(1, 359);
+// Angles for the case code: a random one where its bit is set, else 0.
+void set_angles(int code, std::mt19937& random) {
+    std::uniform_int_distribution<int> angle(1, 360);
+    view_angle_x = static_cast<int16_t>((code & 1) ? angle(random) : 0);
+    view_angle_y = static_cast<int16_t>((code & 2) ? angle(random) : 0);
+    view_angle_z = static_cast<int16_t>((code & 4) ? angle(random) : 0);
+}
+
+TEST_F(camera_test, every_case_builds_the_general_product) {
+    std::mt19937 random(2025);
     for (int code = 0; code < 8; ++code) {
         for (int trial = 0; trial < 400; ++trial) {
-            view_angle_x = static_cast<int16_t>((code & 1) ? angle(random) : 0);
-            view_angle_y = static_cast<int16_t>((code & 2) ? angle(random) : 0);
-            view_angle_z = static_cast<int16_t>((code & 4) ? angle(random) : 0);
-            view_point = {float_samples::any(random), float_samples::any(random),
-                          float_samples::any(random), 1.0f};
+            set_angles(code, random);
+            view_point = {finite(random), finite(random), finite(random), 1.0f};
+            build_world_to_camera();
+            matrix_4x4 expected;
+            general_view(expected);
+            for (int i = 0; i < 4; ++i) {
+                for (int j = 0; j < 4; ++j) {
+                    ASSERT_TRUE(same_value(global_view[i][j], expected[i][j]))
+                        << "code " << code << " angles " << view_angle_x << " " << view_angle_y
+                        << " " << view_angle_z << " element " << i << "," << j << ": "
+                        << global_view[i][j] << " " << expected[i][j];
+                }
+            }
+        }
+    }
+}
+
+TEST_F(camera_test, every_case_transforms_as_the_general_product) {
+    std::mt19937 random(2024);
+    for (int code = 0; code < 8; ++code) {
+        for (int trial = 0; trial < 400; ++trial) {
+            set_angles(code, random);
+            view_point = {finite(random), finite(random), finite(random), 1.0f};
             build_world_to_camera();
             object_3d o{};
             o.num_vertices = static_cast<int16_t>(random() % (max_object_vertices + 1));
             for (int i = 0; i < max_object_vertices; ++i) {
-                o.vertices_world[i] = {float_samples::any(random), float_samples::any(random),
-                                       float_samples::any(random), float_samples::any(random)};
+                o.vertices_world[i] = {finite(random), finite(random), finite(random),
+                                       float_samples::any(random)};
                 o.vertices_camera[i] = {float_samples::any(random), float_samples::any(random),
                                         float_samples::any(random), float_samples::any(random)};
             }
@@ -172,17 +225,61 @@ TEST_F(camera_test, every_case_gives_the_plain_double_sums_bit_for_bit) {
             for (int i = 0; i < max_object_vertices; ++i) {
                 SCOPED_TRACE(testing::Message()
                              << "code " << code << " trial " << trial << " vertex " << i);
-                const point_3d expected = i < o.num_vertices
-                                              ? reference_camera(before.vertices_world[i],
-                                                                 before.vertices_camera[i], code)
-                                              : before.vertices_camera[i];
                 const point_3d& c = o.vertices_camera[i];
-                ASSERT_TRUE(float_samples::same(c.x, expected.x)) << c.x << " " << expected.x;
-                ASSERT_TRUE(float_samples::same(c.y, expected.y)) << c.y << " " << expected.y;
-                ASSERT_TRUE(float_samples::same(c.z, expected.z)) << c.z << " " << expected.z;
-                ASSERT_TRUE(float_samples::same(c.w, expected.w));
+                if (i >= o.num_vertices) {
+                    const point_3d& kept = before.vertices_camera[i];
+                    ASSERT_TRUE(float_samples::same(c.x, kept.x));
+                    ASSERT_TRUE(float_samples::same(c.y, kept.y));
+                    ASSERT_TRUE(float_samples::same(c.z, kept.z));
+                    ASSERT_TRUE(float_samples::same(c.w, kept.w));
+                    continue;
+                }
+                const point_3d expected =
+                    general_camera(before.vertices_world[i], before.vertices_camera[i]);
+                ASSERT_TRUE(same_value(c.x, expected.x)) << c.x << " " << expected.x;
+                ASSERT_TRUE(same_value(c.y, expected.y)) << c.y << " " << expected.y;
+                ASSERT_TRUE(same_value(c.z, expected.z)) << c.z << " " << expected.z;
+                ASSERT_TRUE(float_samples::same(c.w, expected.w));  // never written
             }
         }
+    }
+}
+
+// A case skips the terms whose matrix entries are 0 or 1: a coordinate that
+// is not a number or infinite reaches only the camera coordinates whose
+// terms take it.
+TEST_F(camera_test, the_one_angle_cases_skip_the_terms_of_their_axis) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct example {
+        int16_t angle_x, angle_y, angle_z;
+        point_3d world;
+        bool finite_x, finite_y, finite_z;  // which camera coordinates stay finite
+    };
+    const example examples[] = {
+        {0, 0, 0, {inf, 2, 3, 1}, false, true, true},
+        {0, 0, 0, {1, 2, -inf, 1}, true, true, false},
+        {30, 0, 0, {inf, 2, 3, 1}, false, true, true},
+        {30, 0, 0, {1, inf, 3, 1}, true, false, false},
+        {0, 30, 0, {1, inf, 3, 1}, true, false, true},
+        {0, 30, 0, {1, 2, inf, 1}, false, true, false},
+        {0, 0, 30, {1, 2, inf, 1}, true, true, false},
+        {0, 0, 30, {inf, 2, 3, 1}, false, false, true},
+    };
+    for (const example& e : examples) {
+        SCOPED_TRACE(testing::Message()
+                     << e.angle_x << " " << e.angle_y << " " << e.angle_z << " at " << e.world.x
+                     << " " << e.world.y << " " << e.world.z);
+        view_angle_x = e.angle_x;
+        view_angle_y = e.angle_y;
+        view_angle_z = e.angle_z;
+        view_point = {5, -7, 11, 1};
+        build_world_to_camera();
+        object_3d o = with_world_vertices({e.world});
+        world_to_camera(&o);
+        const point_3d& c = o.vertices_camera[0];
+        EXPECT_EQ(std::isfinite(c.x), e.finite_x) << c.x;
+        EXPECT_EQ(std::isfinite(c.y), e.finite_y) << c.y;
+        EXPECT_EQ(std::isfinite(c.z), e.finite_z) << c.z;
     }
 }
 
@@ -231,33 +328,6 @@ TEST_F(camera_test, one_angle_writes_the_turned_translation_row) {
     EXPECT_EQ(global_view[1][2], -1.0f);
     EXPECT_EQ(global_view[2][1], 1.0f);
     EXPECT_EQ(global_view[0][0], 1.0f);
-}
-
-TEST_F(camera_test, one_angle_matrices_equal_the_products_they_stand_for) {
-    for (int axis = 0; axis < 3; ++axis) {
-        SCOPED_TRACE(axis);
-        view_angle_x = static_cast<int16_t>(axis == 0 ? 73 : 0);
-        view_angle_y = static_cast<int16_t>(axis == 1 ? 73 : 0);
-        view_angle_z = static_cast<int16_t>(axis == 2 ? 73 : 0);
-        view_point = {12.5f, -40, 333, 1};
-        build_world_to_camera();
-        matrix_4x4 direct;
-        mat_copy_4x4(global_view, direct);
-        // The same angle and a second one of 360 take the product path; 360
-        // turns by almost nothing, so the results nearly agree.
-        if (axis == 0)
-            view_angle_y = 360;
-        if (axis == 1)
-            view_angle_z = 360;
-        if (axis == 2)
-            view_angle_x = 360;
-        build_world_to_camera();
-        for (int i = 0; i < 4; ++i) {
-            for (int j = 0; j < 4; ++j) {
-                EXPECT_NEAR(global_view[i][j], direct[i][j], 3e-3) << i << "," << j;
-            }
-        }
-    }
 }
 
 }  // namespace

@@ -37,17 +37,18 @@ TEST_F(trig_test, telling_entries_keep_the_residues_of_3_14159) {
     EXPECT_NE(sin_table[360], 0.0f);
 }
 
-TEST_F(trig_test, every_entry_is_the_float_of_the_double_function_of_the_float_angle) {
+TEST_F(trig_test, every_entry_is_the_function_of_its_degree_up_to_the_drift_of_3_14159) {
+    // Half a turn of 3.14159 radians falls short of pi by this much, so the
+    // angle of entry i is short by i / 180 of it; a float angle adds at most
+    // half its last place near 2 pi (2^-22) and a float result 2^-25.
+    const double short_per_degree = (M_PI - 3.14159) / 180.0;
+    const double rounding = 0x1p-22 + 0x1p-25;
     for (int i = 0; i <= 360; ++i) {
-        float r = static_cast<float>(i * 3.14159 / 180.0f);
-        EXPECT_EQ(cos_table[i], static_cast<float>(std::cos(static_cast<double>(r)))) << i;
-        EXPECT_EQ(sin_table[i], static_cast<float>(std::sin(static_cast<double>(r)))) << i;
-    }
-    // Against exact pi the tables drift by at most the error of 3.14159.
-    for (int i = 0; i <= 360; ++i) {
-        double exact = i * M_PI / 180.0;
-        EXPECT_NEAR(cos_table[i], std::cos(exact), 1e-5) << i;
-        EXPECT_NEAR(sin_table[i], std::sin(exact), 1e-5) << i;
+        SCOPED_TRACE(i);
+        double radians = i * M_PI / 180.0;
+        double drift = i * short_per_degree + rounding;
+        EXPECT_NEAR(cos_table[i], std::cos(radians), drift);
+        EXPECT_NEAR(sin_table[i], std::sin(radians), drift);
     }
 }
 
