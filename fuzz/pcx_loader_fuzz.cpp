@@ -2,13 +2,13 @@
 // memory written, and the picture can still be shown.
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "fuzz/input_file.h"
+#include "fuzz/quiet_console.h"
 #include "graphics/pcx.h"
 #include "graphics/video_mode.h"
-#include "platform/machine.h"
 #include "platform/memory.h"
 
 namespace {
@@ -17,13 +17,7 @@ constexpr uint32_t guard_bytes = 4096;
 constexpr uint8_t guard_value = 0xa5;
 
 bool start() {
-    // The loader's messages would drown the fuzzer's own output. Before
-    // power-on: the machine's console then takes over stdout and writes on
-    // to the stream found there.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
-        std::abort();
-    }
-    pc::power_on();
+    fuzz::power_on_quietly();
     set_video_mode(video_mode_320x200x256);
     return true;
 }
@@ -47,10 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     load_pcx(path, &picture, static_cast<int16_t>(size % 2));
     show_picture(&picture);
 
-    for (uint32_t i = 0; i < guard_bytes; ++i) {
-        if (peek_byte(far_add(guard, i)) != guard_value) {
-            std::abort();
-        }
+    // In one read: a byte at a time through the memory calls would cost
+    // more than the load itself.
+    static uint8_t expected[guard_bytes];
+    static uint8_t found[guard_bytes];
+    std::memset(expected, guard_value, guard_bytes);
+    far_read(found, guard, guard_bytes);
+    if (std::memcmp(found, expected, guard_bytes) != 0) {
+        std::abort();
     }
     far_free(guard);
     delete_picture(&picture);

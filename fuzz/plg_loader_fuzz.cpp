@@ -3,7 +3,6 @@
 // behaviour, whatever the file holds.
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,8 +15,8 @@
 #include "engine/shading.h"
 #include "engine/trig.h"
 #include "fuzz/input_file.h"
+#include "fuzz/quiet_console.h"
 #include "graphics/double_buffer.h"
-#include "platform/machine.h"
 
 namespace {
 
@@ -54,12 +53,9 @@ void check_record(int16_t status) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     input = new fuzz::input_file;
-    // The loader reports every refusal on standard output.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
-        std::abort();
-    }
     build_trig_tables();
-    pc::power_on();
+    // The loader reports every refusal on standard output.
+    fuzz::power_on_quietly();
     if (create_double_buffer(200) == 0) {
         std::abort();
     }
