@@ -1,8 +1,8 @@
 // The BIOS tick counter at 0040:006Ch. On the PC the timer interrupt adds
 // one at every pulse of channel 0 (1193182 / count a second, count 0 being
 // 65536) and the BIOS starts again at 0 at midnight, setting the flag at
-// 0040:0070h. Here the count is worked out from host time whenever it is
-// read, which gives the same values without interrupts.
+// 0040:0070h. Here the count is worked out from the machine's clock
+// whenever it is read, which gives the same values without interrupts.
 
 #include <cmath>
 #include <ctime>
@@ -20,7 +20,7 @@ constexpr uint32_t midnight_flag = bios_data_area + 0x70;
 constexpr double timer_hz = 1193182.0;
 
 struct clock_state {
-    uint64_t base_ns = 0;   // host time of base_ticks
+    uint64_t base_ns = 0;   // the machine's clock at base_ticks
     double base_ticks = 0;  // ticks since midnight at base_ns, with the fraction
     double ticks_per_ns = timer_hz / 65536.0 / 1e9;
     spin_watch spin;
@@ -33,7 +33,7 @@ double ticks_at(uint64_t now) {
 }
 
 double ticks_now() {
-    return ticks_at(host_now_ns());
+    return ticks_at(clock_ns());
 }
 
 void rebase_at(double ticks, uint64_t now) {
@@ -42,7 +42,7 @@ void rebase_at(double ticks, uint64_t now) {
 }
 
 void rebase(double ticks) {
-    rebase_at(ticks, host_now_ns());
+    rebase_at(ticks, clock_ns());
 }
 
 void store_counter(uint32_t value) {
@@ -75,13 +75,14 @@ double ticks_today(uint64_t now) {
 }  // namespace
 
 void update_bios_clock() {
-    uint64_t now = host_now_ns();
+    note_read(read_clock);
+    uint64_t now = clock_ns();
     double ticks = ticks_today(now);
     if (spinning(clock.spin, static_cast<uint32_t>(ticks), now)) {
         // Nothing the program reads changes before the next tick.
         double to_next = (std::floor(ticks) + 1.0 - ticks) / clock.ticks_per_ns;
         idle_spin(clock.spin, now + static_cast<uint64_t>(to_next) + 1);
-        ticks = ticks_today(host_now_ns());
+        ticks = ticks_today(clock_ns());
     }
     store_counter(static_cast<uint32_t>(ticks));
 }
@@ -99,8 +100,14 @@ void set_bios_ticks(uint32_t ticks) {
 
 void install_bios_clock() {
     clock = clock_state{};
-    rebase(ticks_since_midnight());
-    update_bios_clock();
+    restart_bios_clock(false);
+}
+
+void restart_bios_clock(bool at_midnight) {
+    clock.spin = spin_watch{};
+    ram()[midnight_flag] = 0;
+    rebase(at_midnight ? 0.0 : ticks_since_midnight());
+    store_counter(static_cast<uint32_t>(ticks_now()));
 }
 
 }  // namespace pc

@@ -27,6 +27,7 @@ void system_service(cpu_regs& regs) {
         return;
     }
     count_input_read();
+    note_read(read_game_port);
     if (regs.dx == read_switches) {
         regs.ax = game_port_switches();
     } else if (regs.dx == read_positions) {

@@ -484,6 +484,7 @@ bool key_waiting_now(uint16_t& key_word) {
 
 bool bios_key_waiting(uint16_t& key_word) {
     count_input_read();
+    note_read(read_keyboard);
     return key_waiting_now(key_word);
 }
 
@@ -500,6 +501,7 @@ uint16_t bios_read_key() {
     int rounds_after_end = 1024;
     count_input_read();
     for (bool first = true;; first = false) {
+        note_read(read_keyboard);
         if (!first) {
             input_read_waits();
         }
@@ -515,7 +517,9 @@ uint16_t bios_read_key() {
             }
             continue;
         }
-        front_end().sleep_until_ns(host_now_ns() + 1'000'000);
+        // Waiting for someone to type: the host's time passes, and at
+        // own_time the machine's clock stands still meanwhile.
+        front_end().sleep_until_ns(front_end().now_ns() + 1'000'000);
     }
     if (!interrupts_were_on) {
         disable_interrupts();

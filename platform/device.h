@@ -67,16 +67,28 @@ inline void request_attention() {
 
 host& front_end();
 
-// The program spins on a value that cannot change before `deadline_ns` of
-// host time (the tick counter, the retrace bit, the game port's buttons):
-// the host's time passes without a busy core, its input looked at as ever,
-// until then or until an interrupt gives the program something to do.
+// The machine's clock in nanoseconds, which every device's timing reads:
+// the host's time at period and max, the machine's own at own_time.
+uint64_t clock_ns();
+// At own_time, the device's work takes `ns` of the machine's time; on the
+// host's clock the work takes what it takes.
+void pass_own_time(uint64_t ns);
+// The program read `source` (for recent_reads).
+void note_read(read_source source);
+
+// The program spins on a value that cannot change before `deadline_ns` on
+// the machine's clock (the tick counter, the retrace bit, the game port's
+// buttons). On the host's clock its time passes without a busy core, its
+// input looked at as ever, until then or until an interrupt gives the
+// program something to do; at own_time the clock goes to the deadline.
 void idle_until_ns(uint64_t deadline_ns);
 
 // Tells a program spinning on one value from one that works between its
 // reads: a read of the same value as the last, with no other service point
 // between and within a few microseconds of it, is a spin once it has come
-// a number of times in a row.
+// a number of times in a row. At own_time the program's work takes no time,
+// so a read of the same value with the clock where it was is a repeat
+// whatever came between: nothing the program did can change what it reads.
 struct spin_watch {
     uint32_t value = 0;
     uint32_t point = 0;
@@ -84,7 +96,7 @@ struct spin_watch {
     int repeats = 0;
 };
 // Called by a device's read after its own service point, with the value it
-// gives and the host time of the read.
+// gives and the machine's clock at the read.
 bool spinning(spin_watch& watch, uint32_t value, uint64_t now_ns);
 // idle_until_ns for a spin `watch` noticed: the read that follows the idle
 // still counts as the spin going on.
@@ -103,11 +115,15 @@ void keyboard_service();
 // or latched with their interrupt not yet delivered).
 bool keyboard_bytes_queued();
 
-// The BIOS tick counter at 0040:006Ch follows host time; bring it up to date
-// before it is read (a program spinning on it sleeps until the next tick).
-// The rate follows timer channel 0's count (0 is 65536).
+// The BIOS tick counter at 0040:006Ch follows the machine's clock; bring it
+// up to date before it is read (a program spinning on it waits until the
+// next tick). The rate follows timer channel 0's count (0 is 65536).
 void update_bios_clock();
 void set_timer_divisor(uint32_t count);
+// The clock started again (set_speed): the tick counter at midnight or at
+// the time of day, the timer's counters loaded now.
+void restart_bios_clock(bool at_midnight);
+void restart_timer();
 
 // A frame was shown (a full-frame write into video memory, or the display
 // start moved): counted, and the host is told.

@@ -4,7 +4,8 @@
 // counted in reads directly, so a program's counts are the same on every
 // host: one read per microsecond of a real card's 24.2 us + 0.011 us/ohm
 // over the stick's 0-100 kohm, which gives 24 reads at one extreme, 574 at
-// the centre and 1124 at the other. An axis without a stick never ends its
+// the centre and 1124 at the other; in the machine's own time each of those
+// reads takes that microsecond. An axis without a stick never ends its
 // timing. Buttons pull their bits (4-7) to 0 while pressed.
 
 #include "platform/game_port.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr double reads_at_minimum = 24.0;
 constexpr double reads_over_range = 1100.0;
 constexpr uint64_t spin_poll_ns = 1'000'000;
+constexpr uint64_t timing_read_ns = 1'000;
 
 struct stick {
     bool connected = false;
@@ -56,10 +58,14 @@ double clamp_position(double p) {
 // only the host can change what it reads: the machine sleeps a poll at a
 // time. While a timer runs, its reads are what the program counts.
 uint8_t read_port(uint16_t) {
+    note_read(read_game_port);
     bool resting = std::all_of(state.timing.begin(), state.timing.end(),
                                [](int32_t left) { return left == 0; });
-    if (resting && spinning(state.spin, game_port_switches(), host_now_ns())) {
-        idle_spin(state.spin, host_now_ns() + spin_poll_ns);
+    if (resting && spinning(state.spin, game_port_switches(), clock_ns())) {
+        idle_spin(state.spin, clock_ns() + spin_poll_ns);
+    }
+    if (!resting) {
+        pass_own_time(timing_read_ns);
     }
     uint8_t value = game_port_switches();
     for (int axis = 0; axis < game_port_axes; ++axis) {

@@ -4,6 +4,8 @@
 #include "platform/machine.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <thread>
 
@@ -21,10 +23,18 @@ struct machine_state {
     host* front = &built_in_host;
     speed pace = speed::max;
     uint32_t frames = 0;
-    uint64_t input_reads = 0;  // before the first frame
-    uint64_t next_poll_ns = 0;
-    uint64_t bus_free_ns = 0;  // when the bus has finished the writes so far
-    double bus_debt_ns = 0;    // writes not yet added to bus_free_ns
+    uint64_t input_reads = 0;    // before the first frame
+    uint64_t next_poll_ns = 0;   // on the host's clock
+    uint64_t bus_free_ns = 0;    // when the bus has finished the writes so far
+    double bus_debt_ns = 0;      // writes not yet added to bus_free_ns
+    uint64_t own_ns = 0;         // the clock at own_time
+    uint64_t bus_remainder = 0;  // own_time: bus work short of a whole ns, in ns * bus_bytes_per_s
+    uint64_t start_ns = 0;       // the clock at power-on
+    uint64_t first_refresh = 0;  // the refresh under way at power-on
+    uint64_t next_refresh_ns = 0;
+    uint64_t refresh = 0;  // the last refresh passed, counted from power-on
+    // By read_source bit, one past the refresh of the last read; 0 for never.
+    std::array<uint64_t, 5> last_read{};
 };
 
 machine_state state;
@@ -35,7 +45,8 @@ constexpr int service_countdown = 64;
 // lines; a routine that raises its own line again cannot hold the program.
 constexpr int max_interrupts_at_once = 256;
 // A 64000-byte frame in 1/70 s.
-constexpr double bus_ns_per_byte = 1e9 / (70.0 * 64000.0);
+constexpr uint64_t bus_bytes_per_s = 70 * 64000;
+constexpr double bus_ns_per_byte = 1e9 / bus_bytes_per_s;
 constexpr double bus_settle_ns = 2'000'000;
 // A sleep that wakes late, or the host's own work between two writes, costs
 // the bus no time: its schedule stands and the next writes catch up, up to a
@@ -64,9 +75,31 @@ void host::sleep_until_ns(uint64_t deadline_ns) {
 
 namespace {
 
+bool own_time() {
+    return state.pace == speed::own_time;
+}
+
 void poll_host(uint64_t now) {
     state.next_poll_ns = now + poll_interval_ns;
     state.front->poll();
+}
+
+// The host hears of the latest refresh the clock has reached.
+void pass_refreshes(uint64_t clock) {
+    if (clock < state.next_refresh_ns) {
+        return;
+    }
+    uint64_t refresh = clock / refresh_ns;
+    state.next_refresh_ns = (refresh + 1) * refresh_ns;
+    state.refresh = refresh - state.first_refresh;
+    state.front->vertical_refresh(state.refresh);
+}
+
+void advance_own_time(uint64_t to_ns) {
+    if (to_ns > state.own_ns) {
+        state.own_ns = to_ns;
+        pass_refreshes(to_ns);
+    }
 }
 
 // Hardware interrupts, one after another for as long as they come: each key
@@ -99,7 +132,9 @@ void pass_time_until(uint64_t deadline_ns, bool until_interrupt) {
             return;
         }
         state.front->sleep_until_ns(std::min(deadline_ns, now + poll_interval_ns));
-        poll_host(state.front->now_ns());
+        now = state.front->now_ns();
+        pass_refreshes(now);
+        poll_host(now);
         if (take_interrupts() && until_interrupt) {
             return;
         }
@@ -120,6 +155,9 @@ void service() {
     // end-of-interrupt lets the next key byte in); that request must stand.
     attention = false;
     uint64_t now = state.front->now_ns();
+    if (!own_time()) {
+        pass_refreshes(now);
+    }
     if (now >= state.next_poll_ns) {
         poll_host(now);
     }
@@ -132,6 +170,12 @@ void service() {
 // for the retrace takes its full time. What the bus was behind before the
 // wait it may still catch up on.
 void idle_until_ns(uint64_t deadline_ns) {
+    if (own_time()) {
+        // Nothing happens in between: the machine is there at once.
+        advance_own_time(deadline_ns);
+        detail::service();
+        return;
+    }
     if (state.pace != speed::period) {
         pass_time_until(deadline_ns, true);
         return;
@@ -144,8 +188,9 @@ void idle_until_ns(uint64_t deadline_ns) {
 }
 
 bool spinning(spin_watch& watch, uint32_t value, uint64_t now_ns) {
-    bool again = value == watch.value && detail::points == watch.point + 1 &&
-                 now_ns - watch.ns < spin_gap_ns;
+    bool again = value == watch.value && (own_time() ? now_ns == watch.ns
+                                                     : detail::points == watch.point + 1 &&
+                                                           now_ns - watch.ns < spin_gap_ns);
     watch.value = value;
     watch.point = detail::points;
     watch.ns = now_ns;
@@ -156,7 +201,7 @@ bool spinning(spin_watch& watch, uint32_t value, uint64_t now_ns) {
 void idle_spin(spin_watch& watch, uint64_t deadline_ns) {
     idle_until_ns(deadline_ns);
     watch.point = detail::points;
-    watch.ns = state.front->now_ns();
+    watch.ns = clock_ns();
 }
 
 host& front_end() {
@@ -177,8 +222,41 @@ void input_read_waits() {
     }
 }
 
-uint64_t host_now_ns() {
-    return state.front->now_ns();
+uint64_t clock_ns() {
+    return own_time() ? state.own_ns : state.front->now_ns();
+}
+
+void pass_own_time(uint64_t ns) {
+    if (own_time()) {
+        advance_own_time(state.own_ns + ns);
+    }
+}
+
+// Kept by refresh rather than by the clock, so that a read costs no look
+// at the host's clock.
+void note_read(read_source source) {
+    state.last_read[static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(source)))] =
+        state.refresh + 1;
+}
+
+uint8_t recent_reads(uint64_t within_ns) {
+    uint64_t within = within_ns / refresh_ns;
+    uint8_t sources = 0;
+    for (std::size_t i = 0; i < state.last_read.size(); ++i) {
+        uint64_t at = state.last_read[i];
+        if (at != 0 && state.refresh + 1 - at <= within) {
+            sources = static_cast<uint8_t>(sources | 1u << i);
+        }
+    }
+    return sources;
+}
+
+uint64_t emulated_ns() {
+    return clock_ns() - state.start_ns;
+}
+
+uint64_t refresh_count() {
+    return clock_ns() / refresh_ns - state.first_refresh;
 }
 
 namespace {
@@ -197,6 +275,12 @@ void settle_bus() {
 }  // namespace
 
 void charge_bus(uint32_t bytes) {
+    if (own_time()) {
+        uint64_t work = bytes * uint64_t{1'000'000'000} + state.bus_remainder;
+        state.bus_remainder = work % bus_bytes_per_s;
+        advance_own_time(state.own_ns + work / bus_bytes_per_s);
+        return;
+    }
     if (state.pace != speed::period) {
         return;
     }
@@ -217,6 +301,17 @@ void count_frame_shown() {
     // it was drawn) is in the program's hands before its next frame.
     detail::service();
 }
+
+namespace {
+
+void start_clock() {
+    state.start_ns = clock_ns();
+    state.first_refresh = state.start_ns / refresh_ns;
+    state.next_refresh_ns = (state.first_refresh + 1) * refresh_ns;
+    state.refresh = 0;
+}
+
+}  // namespace
 
 void power_on(host* front) {
     state = machine_state{};
@@ -241,10 +336,22 @@ void power_on(host* front) {
     random_seed(1);
     detail::attention = false;
     detail::countdown = service_countdown;
+    start_clock();
 }
 
 void set_speed(speed s) {
+    bool restart = (s == speed::own_time) != own_time();
     state.pace = s;
+    if (restart) {
+        state.own_ns = 0;
+        state.bus_remainder = 0;
+        state.bus_free_ns = 0;
+        state.bus_debt_ns = 0;
+        state.last_read = {};
+        start_clock();
+        restart_bios_clock(own_time());
+        restart_timer();
+    }
 }
 
 uint32_t frames_shown() {

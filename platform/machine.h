@@ -23,6 +23,14 @@ class host {
     virtual void poll() {}
     // Called right after each frame shown; `count` starts at 1.
     virtual void frame_shown(uint32_t /*count*/) {}
+    // Called as the emulated display begins a refresh (the start of its
+    // vertical retrace), 70 times a second of emulated time; `count` is the
+    // refreshes since power-on. Called from wherever the machine's clock
+    // passes the moment, even within a library call that draws, so the
+    // picture is what a monitor would show then; when the clock passes
+    // several refreshes at once (a wait, a slow host) only the last is
+    // called, the picture having stayed as it was.
+    virtual void vertical_refresh(uint64_t /*count*/) {}
     // The program took over the keyboard (set vector 9) or asked the BIOS
     // keyboard service: the moment keys held "before the first frame" go in.
     virtual void keyboard_taken() {}
@@ -43,16 +51,59 @@ class host {
     virtual bool input_ended() { return true; }
 };
 
-// How fast the emulated machine runs: period, a fast PC of the time (a full
-// frame copy takes about 1/70 s); max, as fast as the host goes.
-enum class speed { period, max };
+// How fast the emulated machine runs and what its clock is. The BIOS ticks,
+// the timer's counts, the retrace, the display's refreshes and the text
+// cursor's blink all come from that one clock.
+enum class speed {
+    // A fast PC of the time (a full frame copy takes about 1/70 s), paced
+    // to the host's clock: for a window or a page.
+    period,
+    // As fast as the host goes, on the host's clock.
+    max,
+    // The machine's own time: the clock advances with the emulated work
+    // alone (video memory written over the bus at the period's rate, the
+    // game port's timing reads at a microsecond each; the program's other
+    // work takes no time) and, when the program waits on the clock, the
+    // retrace or the game port, jumps to the moment what it reads can
+    // change. Nothing sleeps, and a run reads the same ticks at the same
+    // points on every host under any load. A console read that waits for
+    // a key from outside stops the clock meanwhile. For headless runs.
+    own_time,
+};
 
 // Power on (or reset) the whole machine: memory, devices, BIOS data area,
 // vectors, the far heap; text mode 3. A host of nullptr means the built-in
 // one (steady clock, no input, no display).
 void power_on(host* front_end = nullptr);
-// The speed from now on; power_on puts it back to max.
+// The speed from now on; power_on puts it back to max. Going to or from
+// own_time starts the clock again as at power-on: own time at 0, the BIOS
+// tick counter at midnight (so every run starts alike); the host's clock
+// with the tick counter at the time of day. Hosts set it right after
+// power_on, before the program runs.
 void set_speed(speed s);
+
+// The emulated display refreshes 70 times a second; a refresh begins at
+// each whole multiple of this on the machine's clock.
+constexpr uint64_t refresh_ns = 1'000'000'000 / 70;
+// Emulated time since power-on (or since set_speed started the clock
+// again), in nanoseconds; at period and max the host's time, less what a
+// host's now_ns() leaves out (a pause).
+uint64_t emulated_ns();
+// The display's refreshes since power-on, as vertical_refresh counts them.
+uint64_t refresh_count();
+
+// What a program reads while it waits for something to change, as bits.
+enum read_source : uint8_t {
+    read_clock = 1,      // the BIOS tick counter or the timer's counts
+    read_retrace = 2,    // the VGA's input status
+    read_game_port = 4,  // the game port or the BIOS joystick service
+    read_keyboard = 8,   // a console read, or the BIOS keyboard service
+    read_mouse = 16,     // the mouse driver
+};
+// The sources the program read in the last `within_ns` of emulated time:
+// a host that finds a program waiting for input that cannot come names
+// what it waits on.
+uint8_t recent_reads(uint64_t within_ns);
 
 // Key scan-code bytes (set 1) from the keyboard, queued in the keyboard
 // controller and delivered on IRQ 1 one after another, each once the
@@ -86,7 +137,7 @@ constexpr int picture_max_width = 720;   // text mode's 80 columns of 9 pixels
 constexpr int picture_max_height = 400;  // the unchained mode's and text mode's lines
 // The picture as the adapter scans it out now: 320 x 200 in mode 13h, 320 x
 // 400 unchained, 720 x 400 in text mode (its cursor and blinking as at the
-// host's time now); pixels are palette indices, the palette is the DAC's
+// machine's clock now); pixels are palette indices, the palette is the DAC's
 // (components 0..63).
 struct picture {
     int width = 0;   // in pixels
@@ -124,7 +175,5 @@ bool mouse_cursor_shown();
 
 // The frames shown since power-on.
 uint32_t frames_shown();
-// The front end's now_ns(): host time in nanoseconds.
-uint64_t host_now_ns();
 
 }  // namespace pc

@@ -200,6 +200,7 @@ uint16_t as_register(int32_t value) {
 }
 
 void mouse_service(cpu_regs& regs) {
+    note_read(read_mouse);
     switch (regs.ax) {
         case fn_reset:
             reset_driver();
@@ -289,7 +290,7 @@ void mouse_moved(int dx, int dy) {
     }
     add_motion(mouse.motion_x, dx);
     add_motion(mouse.motion_y, dy);
-    uint64_t now = host_now_ns();
+    uint64_t now = clock_ns();
     double seconds = static_cast<double>(now - mouse.last_motion_ns) / 1e9;
     mouse.last_motion_ns = now;
     double mickeys_per_second = seconds > 0 ? (std::abs(dx) + std::abs(dy)) / seconds : 0;

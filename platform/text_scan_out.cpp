@@ -19,7 +19,6 @@
 namespace pc {
 namespace {
 
-constexpr uint64_t refresh_ns = 1'000'000'000 / 70;
 constexpr uint64_t cursor_blink_frames = 16;
 constexpr uint64_t character_blink_frames = 32;
 constexpr int text_width = text_columns * text_cell_width;

@@ -2,7 +2,7 @@
 // counters' data ports 40h to 42h. Counter 0 drives the BIOS tick, so a new
 // count loaded into it changes the tick rate; counters 1 and 2 keep what is
 // written to them but drive nothing here. A count is read back through a
-// latch command, taken from host time.
+// latch command, taken from the machine's clock.
 
 #include <array>
 #include <cstdint>
@@ -32,10 +32,12 @@ struct counter {
 };
 
 std::array<counter, 3> counters;
+// A program that latches and reads a count until it changes.
+spin_watch latch_spin;
 
-uint16_t current_count(const counter& c) {
+uint16_t current_count(const counter& c, uint64_t now) {
     uint32_t period = c.count == 0 ? 65536u : c.count;
-    double elapsed = static_cast<double>(host_now_ns() - c.loaded_ns) * timer_hz / 1e9;
+    double elapsed = static_cast<double>(now - c.loaded_ns) * timer_hz / 1e9;
     uint32_t done = static_cast<uint32_t>(static_cast<uint64_t>(elapsed) % period);
     return static_cast<uint16_t>(period - done);
 }
@@ -43,7 +45,7 @@ uint16_t current_count(const counter& c) {
 void load(int number, uint16_t count) {
     counter& c = counters[number];
     c.count = count;
-    c.loaded_ns = host_now_ns();
+    c.loaded_ns = clock_ns();
     if (number == 0) {
         set_timer_divisor(count);
     }
@@ -57,7 +59,14 @@ void write_control(uint8_t value) {
     counter& c = counters[number];
     auto mode = static_cast<access>((value >> 4) & 3);
     if (mode == access::latch) {
-        c.latched = current_count(c);
+        note_read(read_clock);
+        uint64_t now = clock_ns();
+        c.latched = current_count(c, now);
+        if (spinning(latch_spin, c.latched, now)) {
+            // The count steps at every pulse of the timer's clock.
+            idle_spin(latch_spin, now + static_cast<uint64_t>(1e9 / timer_hz) + 1);
+            c.latched = current_count(c, clock_ns());
+        }
         c.latch_full = true;
         c.read_high = false;
         return;
@@ -91,7 +100,7 @@ void write_data(uint16_t port, uint8_t value) {
 
 uint8_t read_data(uint16_t port) {
     counter& c = counters[port - timer_counter_0_port];
-    uint16_t value = c.latch_full ? c.latched : current_count(c);
+    uint16_t value = c.latch_full ? c.latched : current_count(c, clock_ns());
     uint8_t result;
     if (c.mode == access::high_only || (c.mode == access::low_then_high && c.read_high)) {
         result = static_cast<uint8_t>(value >> 8);
@@ -120,8 +129,16 @@ void write_port(uint16_t port, uint8_t value) {
 
 }  // namespace
 
+void restart_timer() {
+    latch_spin = spin_watch{};
+    for (counter& c : counters) {
+        c.loaded_ns = clock_ns();
+    }
+}
+
 void install_timer() {
     counters = {};
+    latch_spin = spin_watch{};
     register_ports(timer_counter_0_port, timer_counter_2_port, read_port, write_port);
     register_ports(timer_control_port, timer_control_port, read_port, write_port);
 }

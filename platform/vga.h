@@ -71,7 +71,7 @@ constexpr int text_cell_height = 16;
 constexpr uint32_t glyph_bytes = 32;
 
 // The text-mode picture (720 x 400) into `out`'s pixels; blink and cursor
-// as at host time `now_ns`.
+// as at `now_ns` on the machine's clock.
 struct picture;
 void scan_out_text(picture& out, uint64_t now_ns);
 // Whether the text picture at host time `now_ns` differs from the one at

@@ -121,7 +121,7 @@ void snapshot(picture& out) {
     const vga_state& v = vga();
     out.palette = v.dac;
     if (v.text_mode) {
-        scan_out_text(out, host_now_ns());
+        scan_out_text(out, clock_ns());
         return;
     }
     out.width = 320;
@@ -140,7 +140,7 @@ void snapshot(picture& out) {
 // cursor blinks: text mode compares with the picture it last counted.
 uint64_t picture_version() {
     vga_state& v = vga();
-    if (v.text_mode && text_picture_moved(host_now_ns())) {
+    if (v.text_mode && text_picture_moved(clock_ns())) {
         picture_moved();
     }
     return v.version;

@@ -28,7 +28,7 @@ constexpr uint8_t status_vertical_retrace = 0x08;
 // vertical blanking interval, rather than the real 2-line sync pulse, so
 // that a polling loop whose reads are spaced by a host poll of its own
 // still sees every retrace.
-constexpr uint64_t frame_ns = 1'000'000'000 / 70;
+constexpr uint64_t frame_ns = refresh_ns;
 constexpr uint64_t retrace_ns = 1'500'000;
 constexpr uint64_t line_ns = frame_ns / 449;
 constexpr uint64_t line_blank_ns = line_ns / 5;
@@ -62,14 +62,15 @@ uint8_t status_at(uint64_t now) {
 spin_watch retrace_spin;
 
 uint8_t read_status() {
+    note_read(read_retrace);
     vga().ac_data_next = false;
-    uint64_t now = host_now_ns();
+    uint64_t now = clock_ns();
     uint8_t status = status_at(now);
     if (spinning(retrace_spin, status & status_vertical_retrace, now)) {
         uint64_t within = now % frame_ns;
         uint64_t change = now - within + (within < retrace_ns ? retrace_ns : frame_ns);
         idle_spin(retrace_spin, change);
-        status = status_at(host_now_ns());
+        status = status_at(clock_ns());
     }
     return status;
 }

@@ -18,6 +18,8 @@ class fake_host : public pc::host {
     // clock sees time pass.
     uint64_t step_ns = 0;
     std::function<void(uint32_t)> on_frame;
+    // At every vertical refresh the machine reports, with its count.
+    std::function<void(uint64_t)> on_refresh;
     std::function<void()> on_keyboard_taken;
     // At every poll, where a host hands over what came since the last.
     std::function<void()> on_poll;
@@ -27,6 +29,7 @@ class fake_host : public pc::host {
     int clock_reads = 0;
     int polls = 0;
     int keys_dropped_calls = 0;
+    int sleeps = 0;
 
     uint64_t now_ns() override {
         ++clock_reads;
@@ -34,6 +37,7 @@ class fake_host : public pc::host {
         return now;
     }
     void sleep_until_ns(uint64_t deadline_ns) override {
+        ++sleeps;
         if (deadline_ns > now) {
             now = deadline_ns;
         }
@@ -45,6 +49,11 @@ class fake_host : public pc::host {
         }
     }
     void keys_dropped() override { ++keys_dropped_calls; }
+    void vertical_refresh(uint64_t count) override {
+        if (on_refresh) {
+            on_refresh(count);
+        }
+    }
     void frame_shown(uint32_t count) override {
         if (on_frame) {
             on_frame(count);
