@@ -13,6 +13,7 @@
 #include "graphics/frame.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "tests/support/fake_host.h"
 #include "tests/support/screen_samples.h"
 
 namespace {
@@ -49,15 +50,20 @@ void set_clip(int16_t min_x, int16_t min_y, int16_t max_x, int16_t max_y) {
     poly_clip_max_y = max_y;
 }
 
+// The clock stands still: a BIOS tick landing between two reads of low
+// memory would look like a stray write.
 class rasterizer_test : public ::testing::Test {
   protected:
     void SetUp() override {
-        pc::power_on();
+        pc::power_on(&clock_);
         ASSERT_EQ(create_double_buffer(200), 1);
         far_fill(double_buffer, guard, buffer_lines * 320);
         set_clip(0, 0, 319, 199);
     }
-    void TearDown() override { set_clip(0, 0, 319, 199); }
+    void TearDown() override {
+        set_clip(0, 0, 319, 199);
+        pc::power_on();
+    }
 
     // The drawn pixels of the buffer, spare line included, as one span per
     // row; a row whose drawn pixels are not one run fails the test.
@@ -87,6 +93,8 @@ class rasterizer_test : public ::testing::Test {
         }
         return spans;
     }
+
+    test::fake_host clock_;
 };
 
 std::vector<span> spans_of(std::initializer_list<span> list) {
