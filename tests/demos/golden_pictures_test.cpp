@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,28 +17,10 @@ namespace {
 const std::string goldens = VGA3D_SOURCE_DIR "/tests/goldens/";
 const std::string data_dir = VGA3D_SOURCE_DIR "/data";
 
-struct golden {
-    std::string name;
-    std::string program;
-    int frame = 0;
-};
-
-void PrintTo(const golden& g, std::ostream* os) {
-    *os << g.name;
-}
+using test::golden;
 
 std::vector<golden> read_goldens() {
-    std::vector<golden> list;
-    std::ifstream in(goldens + "goldens.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line.substr(0, line.find('#')));
-        golden g;
-        if (fields >> g.name >> g.program >> g.frame) {
-            list.push_back(g);
-        }
-    }
-    return list;
+    return test::read_goldens(goldens + "goldens.txt");
 }
 
 std::string program_path(const std::string& name) {

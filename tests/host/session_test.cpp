@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <functional>
 #include <utility>
@@ -202,6 +203,87 @@ TEST_F(session_test, a_tap_quicker_than_a_frame_is_held_until_a_frame_is_shown) 
     show_frame();
     EXPECT_EQ(routine_bytes.back(), 0x9e);
     keyboard.session->finish();
+}
+
+// The mouse buttons as the program finds them (int 33h function 3): first
+// those held or pressed since it last asked, then those held.
+std::array<int, 2> driver_buttons() {
+    std::array<int, 2> answers{};
+    for (int& answer : answers) {
+        cpu_regs regs;
+        regs.ax = 0x0003;
+        int86(0x33, &regs, &regs);
+        answer = regs.bx;
+    }
+    return answers;
+}
+
+host::window_event buttons_event(uint8_t held) {
+    host::window_event e(host::window_event_kind::mouse_buttons);
+    e.buttons = held;
+    return e;
+}
+
+TEST_F(session_test, every_windows_input_goes_by_one_set_of_rules) {
+    using host::window_event_kind;
+    host::pc_key a = *host::key_by_name("a");
+    host::pc_key b = *host::key_by_name("b");
+    host::window_event pause(window_event_kind::pause);
+    host::window_event focus_lost(window_event_kind::focus_lost);
+    struct rule_case {
+        const char* what;
+        std::vector<host::window_event> events;
+        std::vector<uint8_t> bytes;  // what the program's keyboard routine got
+        std::array<int, 2> buttons;  // the mouse buttons pressed, then those held
+    } cases[] = {
+        {"a key down, repeating, up",
+         {test::key_event(a, true), test::key_event(a, true, true), test::key_event(a, false)},
+         {0x1e, 0x1e, 0x9e},
+         {0, 0}},
+        {"a repeat or a release of a key never pressed",
+         {test::key_event(a, true, true), test::key_event(b, false)},
+         {},
+         {0, 0}},
+        {"keys held when the focus goes, released later",
+         {test::key_event(a, true), test::key_event(b, true), focus_lost,
+          test::key_event(a, false)},
+         {0x1e, 0x30, 0x9e, 0xb0},
+         {0, 0}},
+        {"a key pressed while paused, repeating after",
+         {pause, test::key_event(a, true), pause, test::key_event(a, true, true),
+          test::key_event(a, false)},
+         {},
+         {0, 0}},
+        {"a key held through a pause", {test::key_event(a, true), pause, pause}, {0x1e}, {0, 0}},
+        {"buttons held and released",
+         {buttons_event(1), buttons_event(3), buttons_event(2)},
+         {},
+         {3, 2}},
+        {"a click between two polls", {buttons_event(1), buttons_event(0)}, {}, {1, 0}},
+        {"a button pressed while paused, another after",
+         {pause, buttons_event(1), pause, buttons_event(3)},
+         {},
+         {2, 2}},
+        {"buttons held when the focus goes", {buttons_event(5), focus_lost}, {}, {5, 0}},
+    };
+    for (const rule_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        windowed w;
+        std::string error;
+        ASSERT_TRUE(w.session->start(error)) << error;
+        pc::power_on(w.session.get());
+        test::set_vector_through_dos(9, byte_routine);
+        routine_bytes.clear();
+        w.give(c.events);
+        // Frames for the quick taps' releases to go in.
+        for (int frame = 0; frame < 3; ++frame) {
+            show_frame();
+        }
+        EXPECT_EQ(routine_bytes, c.bytes);
+        EXPECT_EQ(driver_buttons(), c.buttons);
+        EXPECT_FALSE(w.window->state.paused);
+        w.session->finish();
+    }
 }
 
 TEST_F(session_test, recorded_input_waits_for_the_next_read_or_frame_and_says_which) {

@@ -27,6 +27,24 @@ std::vector<std::array<uint8_t, 3>> colours_of(const png_file& png) {
 
 }  // namespace
 
+void PrintTo(const golden& g, std::ostream* os) {
+    *os << g.name;
+}
+
+std::vector<golden> read_goldens(const std::string& file) {
+    std::vector<golden> list;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        golden g;
+        if (fields >> g.name >> g.program >> g.frame) {
+            list.push_back(g);
+        }
+    }
+    return list;
+}
+
 // The file names of the script's screenshot lines, in order.
 std::vector<std::string> screenshots_of(const std::string& script) {
     std::vector<std::string> names;

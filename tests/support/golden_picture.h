@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,18 @@ struct picture_difference {
 // `remedy` is the command that makes a missing golden picture.
 void compare_with_golden(const std::string& shot, const std::string& golden,
                          const std::string& remedy, picture_difference* difference);
+
+// One line of tests/goldens/goldens.txt: the program run with NAME.script,
+// its screenshot once FRAME frames are shown, against NAME.png.
+struct golden {
+    std::string name;
+    std::string program;
+    int frame = 0;
+};
+void PrintTo(const golden& g, std::ostream* os);
+
+// The lines of the goldens list `file`, comments left out.
+std::vector<golden> read_goldens(const std::string& file);
 
 // The file names of a script's screenshot lines, in order.
 std::vector<std::string> screenshots_of(const std::string& script);

@@ -2,10 +2,12 @@
 // golden pictures pixel for pixel, and take keys and the mouse from the
 // DevTools keyboard and mouse.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { goldens, open, start, until } from "./browser.js";
+import { goldens, open, root, start, until } from "./browser.js";
 import { readIndexedPng } from "./png.js";
 
 let session;
@@ -27,6 +29,36 @@ function assertSamePicture(shot, file) {
     assert.equal(differing, 0, `${file}: ${differing} pixels differ`);
     const palette = Uint8Array.from(Object.values(shot.palette)).map(dac8);
     assert.deepEqual(palette.subarray(0, golden.palette.length), golden.palette, `${file}: palette`);
+}
+
+// The native build's orbit, for replaying what the page recorded.
+const nativeOrbit = process.env.VGA3D_NATIVE_ORBIT ?? join(root, "build/default/demos/orbit");
+
+// A key pressed and let go at once, in one task of the page: quicker than
+// any frame.
+async function quickTap(page, code) {
+    await page.evaluate(code => {
+        window.dispatchEvent(new KeyboardEvent("keydown", { code }));
+        window.dispatchEvent(new KeyboardEvent("keyup", { code }));
+    }, code);
+}
+
+// Waits until orbit has drawn some frames and the raven stands still;
+// then window.ravenMoved() tells whether the camera has moved since. The
+// stars twinkle on their own (colours below 32); the raven's pixels change
+// only when the camera moves.
+async function ravenStill(page) {
+    await until(page, () => window.vga3d.frames >= 20);
+    await new Promise(done => setTimeout(done, 200));
+    await page.evaluate(() => {
+        window.ravenBefore = window.vga3d.shown.indices;
+        window.ravenMoved = () => window.vga3d.shown.indices.some(
+            (c, i) => (c >= 32 || window.ravenBefore[i] >= 32) && c !== window.ravenBefore[i]);
+    });
+    const frame = await page.evaluate(() => window.vga3d.frames);
+    await until(page, f => window.vga3d.frames >= f + 5, 5000, frame);
+    assert.equal(await page.evaluate(() => window.ravenMoved()), false,
+                 "the raven moved without a key");
 }
 
 // The page's screenshots by file name.
@@ -101,25 +133,69 @@ describe("the golden pictures", () => {
 describe("input from the DevTools", () => {
     it("a key held in orbit turns the picture within 3 frames", async () => {
         const { page, errors } = await open(session, "orbit.html");
-        await until(page, () => window.vga3d.frames >= 20);
-        await new Promise(done => setTimeout(done, 200));
-        // The stars twinkle on their own (colours below 32); the raven's
-        // pixels change only when the camera moves.
-        await page.evaluate(() => {
-            window.ravenBefore = window.vga3d.shown.indices;
-            window.ravenMoved = () => window.vga3d.shown.indices.some(
-                (c, i) => (c >= 32 || window.ravenBefore[i] >= 32) && c !== window.ravenBefore[i]);
-        });
-        const frame = await page.evaluate(() => window.vga3d.frames);
-        await until(page, f => window.vga3d.frames >= f + 5, 5000, frame);
-        assert.equal(await page.evaluate(() => window.ravenMoved()), false,
-                     "the raven moved without a key");
+        await ravenStill(page);
         await page.keyboard.down("ArrowRight");
         await until(page, () => window.ravenMoved(), 5000);
         const { shown, pressed } = await page.evaluate(
             () => ({ shown: window.vga3d.shown.frame, pressed: window.vga3d.keyFrame }));
         await page.keyboard.up("ArrowRight");
         assert.ok(shown - pressed <= 3, `pressed at frame ${pressed}, turned at ${shown}`);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
+    it("a press and release within one frame turns orbit", async () => {
+        const { page, errors } = await open(session, "orbit.html");
+        await ravenStill(page);
+        await quickTap(page, "ArrowRight");
+        await until(page, () => window.ravenMoved(), 5000);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
+    it("a recording made in the page replays natively to the same screenshots", async () => {
+        const { page, errors } = await open(session, "orbit.html?record-input=run.txt");
+        await until(page, () => window.vga3d.frames >= 10);
+        const screenshotByHand = async count => {
+            await page.keyboard.down("Control");
+            await page.keyboard.press("F5");
+            await page.keyboard.up("Control");
+            await until(page, n => window.vga3d.screenshots.size >= n, 5000, count);
+        };
+        // A quick tap, a key held for a while, a screenshot; again.
+        await quickTap(page, "ArrowRight");
+        await page.keyboard.down("ArrowLeft");
+        await new Promise(done => setTimeout(done, 250));
+        await page.keyboard.up("ArrowLeft");
+        await screenshotByHand(1);
+        await page.keyboard.down("ArrowRight");
+        await new Promise(done => setTimeout(done, 150));
+        await page.keyboard.up("ArrowRight");
+        await quickTap(page, "ArrowLeft");
+        await screenshotByHand(2);
+        await page.click("#stop");
+        await until(page, () => window.vga3d.ended !== null);
+        assert.equal(await page.evaluate(() => window.vga3d.ended), 0);
+        // Offered for download once the run has ended.
+        const offered = await page.evaluate(
+            () => [...document.querySelectorAll("#screenshots a")].map(a => a.download));
+        assert.ok(offered.includes("run.txt"), `offered: ${offered}`);
+        const recording = await page.evaluate(
+            () => new TextDecoder().decode(Module.FS.readFile("/run.txt")));
+        assert.match(recording, /^[0-9]+ +screenshot +orbit-002\.png$/m);
+        const shots = await screenshots(page);
+        const dir = mkdtempSync(join(tmpdir(), "vga3d-replay-"));
+        try {
+            writeFileSync(join(dir, "run.txt"), recording);
+            execFileSync(nativeOrbit, ["--headless", "--dir", join(root, "data"),
+                                       "--script", "run.txt"], { cwd: dir, stdio: "pipe" });
+            for (const name of ["orbit-001.png", "orbit-002.png"]) {
+                assert.ok(shots.has(name), `the page took no ${name}`);
+                assertSamePicture(shots.get(name), join(dir, name));
+            }
+        } finally {
+            rmSync(dir, { recursive: true, force: true });
+        }
         assert.deepEqual(errors, []);
         await page.close();
     });
