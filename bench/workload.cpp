@@ -23,8 +23,8 @@ bool load_workload(const std::string& name, workload& out) {
     if (!file) {
         std::fprintf(stderr,
                      "cannot open the triangle workload %s\n"
-                     "(the workloads live in shared/bench beside the checkout; set "
-                     "VGA3D_BENCH_DATA to their directory)\n",
+                     "(the workloads are in bench/data of the source tree; set "
+                     "VGA3D_BENCH_DATA to another directory of them)\n",
                      path.c_str());
         return false;
     }

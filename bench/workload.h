@@ -1,8 +1,8 @@
 #pragma once
 // The fixed triangle workloads of the rasterizer benchmarks: files of flat
-// triangles, one "x1 y1 x2 y2 x3 y3 color" a line, kept in the shared bench
-// directory beside the checkout so that figures from every run and machine
-// compare. The benchmark programs and the instruction counter use these.
+// triangles, one "x1 y1 x2 y2 x3 y3 color" a line, kept in bench/data and
+// never changed, so that figures from every run and machine compare. The
+// benchmark programs and the instruction counter use these.
 
 #include <cstdint>
 #include <string>
@@ -17,8 +17,8 @@ struct workload {
     std::vector<bench_triangle> triangles;
 };
 
-// The workload directory: $VGA3D_BENCH_DATA when set, else the one the build
-// was configured with.
+// The workload directory: $VGA3D_BENCH_DATA when set, else bench/data of the
+// source tree the benchmarks were built from.
 std::string workload_directory();
 
 // Reads name.tri from the workload directory. On failure prints what is
