@@ -3,17 +3,22 @@
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Installs the packages of scripts/packages that are not there yet: with
-# apt-get when run as root, else says which command would.
+# Installs the packages of the lists named (files of scripts/: packages for
+# building and running, test-packages for the tests; both when none is
+# named) that are not there yet: with apt-get when run as root, else says
+# which command would.
 install_missing() {
+    [ $# -gt 0 ] || set -- packages test-packages
     local missing=()
-    local package
-    while read -r package; do
-        case "$package" in '' | '#'*) continue ;; esac
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
-            missing+=("$package")
-        fi
-    done <"$root/scripts/packages"
+    local list package
+    for list in "$@"; do
+        while read -r package; do
+            case "$package" in '' | '#'*) continue ;; esac
+            if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
+                missing+=("$package")
+            fi
+        done <"$root/scripts/$list"
+    done
     if [ ${#missing[@]} -eq 0 ]; then
         return 0
     fi
