@@ -172,6 +172,13 @@ void mouse_buttons(uint8_t held);
 // Whether the program has the driver's cursor shown (a window host then
 // hides its own pointer over the picture).
 bool mouse_cursor_shown();
+// The time on the machine's clock (the host's now_ns() at period and max)
+// at which the program last asked the driver where the mouse is, how it
+// moved or what its buttons did (functions 3, 5, 6, 11); 0 before it ever
+// did. A program that reads the mouse with the
+// driver's cursor hidden draws a pointer of its own, and a window host
+// hides the system's over it.
+uint64_t mouse_last_read_ns();
 
 // The frames shown since power-on.
 uint32_t frames_shown();

@@ -80,7 +80,8 @@ struct mouse_state {
     uint16_t speed_y = default_sensitivity;
     uint16_t double_threshold = default_sensitivity;
     uint64_t last_motion_ns = 0;
-    bool drawn = false;  // the cursor is in video memory over `under`
+    uint64_t last_read_ns = 0;  // host time of the program's last look at the mouse
+    bool drawn = false;         // the cursor is in video memory over `under`
     int drawn_column = 0;
     int drawn_row = 0;
     std::array<uint8_t, cursor_width * cursor_height> under{};
@@ -192,6 +193,7 @@ void reset_driver() {
     fresh.buttons_fitted = mouse.buttons_fitted;
     fresh.buttons = mouse.buttons;
     fresh.last_motion_ns = mouse.last_motion_ns;
+    fresh.last_read_ns = mouse.last_read_ns;
     mouse = fresh;
 }
 
@@ -218,6 +220,7 @@ void mouse_service(cpu_regs& regs) {
             erase_cursor();
             break;
         case fn_position:
+            mouse.last_read_ns = clock_ns();
             regs.bx = mouse.buttons | mouse.unreported;
             mouse.unreported = 0;
             regs.cx = static_cast<uint16_t>(mouse.x);
@@ -225,6 +228,7 @@ void mouse_service(cpu_regs& regs) {
             break;
         case fn_press_info:
         case fn_release_info: {
+            mouse.last_read_ns = clock_ns();
             bool press = regs.ax == fn_press_info;
             regs.ax = mouse.buttons;
             if (regs.bx >= mouse.buttons_fitted) {
@@ -241,6 +245,7 @@ void mouse_service(cpu_regs& regs) {
             break;
         }
         case fn_motion:
+            mouse.last_read_ns = clock_ns();
             regs.cx = as_register(mouse.motion_x);
             regs.dx = as_register(mouse.motion_y);
             mouse.motion_x = 0;
@@ -348,6 +353,10 @@ void mouse_after_mode_set() {
 
 bool mouse_cursor_shown() {
     return mouse.buttons_fitted > 0 && mouse.cursor_level >= 0;
+}
+
+uint64_t mouse_last_read_ns() {
+    return mouse.last_read_ns;
 }
 
 void mouse_buttons(uint8_t held) {

@@ -24,6 +24,9 @@ constexpr pc_key esc_key{0x01, false, key_sequence::single};
 // A window is handed a changed picture at most twice a refresh of the
 // emulated display: it shows the latest at its own monitor's rate.
 constexpr uint64_t show_interval_ns = 1'000'000'000 / 140;
+// How long after the program last read the mouse it is taken to draw a
+// pointer of its own.
+constexpr uint64_t own_pointer_ns = 500'000'000;
 // What the terminal gives at one moment of a recorded run: about the
 // BIOS's buffer, so that piped endless input is not all taken at once.
 constexpr std::size_t terminal_text_at_once = 16;
@@ -219,8 +222,13 @@ void session::show_picture(bool at_end) {
     window_->show(*shown_);
 }
 
+// The system's pointer is hidden over the picture while the program shows
+// the driver's cursor, or reads the mouse with it hidden (then it draws a
+// pointer of its own): one pointer, the program's.
 void session::show_state() {
-    window_state now{pc::mouse_cursor_shown(), paused_};
+    uint64_t read = pc::mouse_last_read_ns();
+    bool reading = read != 0 && now_ns() - read < own_pointer_ns;
+    window_state now{pc::mouse_cursor_shown() || reading, paused_};
     if (now != state_) {
         state_ = now;
         window_->set_state(now);

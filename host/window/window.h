@@ -17,8 +17,9 @@ namespace host {
 
 // How a window shows the run besides its picture.
 struct window_state {
-    // The program shows the mouse driver's cursor: the system's pointer,
-    // a second one over the picture, is hidden there.
+    // The program shows the mouse driver's cursor, or draws a pointer of
+    // its own: the system's pointer, a second one over the picture, is
+    // hidden there.
     bool pointer_hidden = false;
     bool paused = false;  // the machine is paused: the window says so
     // The same state.

@@ -155,6 +155,45 @@ struct windowed {
     }
 };
 
+TEST_F(session_test, the_system_pointer_hides_while_the_program_has_a_pointer_of_its_own) {
+    windowed s;
+    std::string error;
+    ASSERT_TRUE(s.session->start(error)) << error;
+    pc::power_on(s.session.get());
+    auto mouse = [](uint16_t function) {
+        cpu_regs regs;
+        regs.ax = function;
+        int86(0x33, &regs, &regs);
+    };
+    constexpr uint64_t ms = 1'000'000;
+    struct {
+        const char* what;
+        uint16_t function;  // int 33h, or none
+        uint64_t later_ns;  // then this much host time
+        bool hidden;
+    } steps[] = {
+        {"at the start", 0xffff, 0, false},
+        {"the driver reset", 0x00, 0, false},
+        {"its cursor shown", 0x01, 0, true},
+        {"and hidden", 0x02, 0, false},
+        {"the position read, the cursor hidden", 0x03, 0, true},
+        {"still drawing its own", 0xffff, 400 * ms, true},
+        {"no read for over half a second", 0xffff, 200 * ms, false},
+        {"the motion read", 0x0b, 0, true},
+        {"the cursor shown while reading", 0x01, 600 * ms, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.function != 0xffff) {
+            mouse(step.function);
+        }
+        s.window->clock += step.later_ns;
+        s.session->poll();
+        EXPECT_EQ(s.window->state.pointer_hidden, step.hidden);
+    }
+    s.session->finish();
+}
+
 std::vector<uint8_t> routine_bytes;
 
 void byte_routine() {

@@ -325,6 +325,28 @@ TEST_F(mouse_driver_test, a_host_looking_in_while_a_frame_is_copied_sees_the_cur
     EXPECT_EQ(without, 0) << "of " << looks << " looks";
 }
 
+TEST_F(mouse_driver_test, each_look_at_the_mouse_is_timed_and_nothing_else) {
+    EXPECT_EQ(pc::mouse_last_read_ns(), 0u);
+    struct {
+        uint16_t function;
+        bool looks;
+    } cases[] = {{0, false}, {1, false}, {2, false},  {3, true},  {5, true},
+                 {6, true},  {11, true}, {26, false}, {27, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        uint64_t before = pc::mouse_last_read_ns();
+        clock.now += 1'000'000;
+        uint64_t at = clock.now;
+        driver(c.function, 0, 50, 50);
+        EXPECT_EQ(pc::mouse_last_read_ns(), c.looks ? at : before);
+    }
+    uint64_t last = pc::mouse_last_read_ns();
+    clock.now += 1'000'000;
+    pc::mouse_position_absolute(10, 10);  // the host moving it is no look
+    pc::mouse_buttons(1);
+    EXPECT_EQ(pc::mouse_last_read_ns(), last);
+}
+
 TEST_F(mouse_driver_test, no_cursor_in_text_mode) {
     pc::vga().vram.fill(4);
     driver(1);
