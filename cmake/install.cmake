@@ -56,7 +56,7 @@ install(FILES ${PROJECT_BINARY_DIR}/vga3dConfig.cmake ${PROJECT_BINARY_DIR}/vga3
 file(RELATIVE_PATH vga3d_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 set(vga3d_pc_requires "libpng libgif")
 if(VGA3D_SDL)
-  string(APPEND vga3d_pc_requires " sdl2")
+  string(APPEND vga3d_pc_requires " sdl2 x11")
 endif()
 # A sanitized build's libraries need the sanitizers' run-time libraries.
 set(vga3d_pc_link_options "")

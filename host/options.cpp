@@ -34,7 +34,8 @@ constexpr std::array option_entries{
                  "second; max is as fast as this machine goes (default: period in a window, max "
                  "headless)"},
     option_entry{"--scale", "N",
-                 "window scale, 1 to 16 (default: the largest that fits in 90 % of the desktop)",
+                 "window scale, 1 to 16 (default: the largest window in 90 % of the desktop "
+                 "at which the picture or the text is at a whole scale across)",
                  true},
     option_entry{"--fullscreen", "", "start full screen", true},
     option_entry{"--aspect", "on|off",

@@ -5,17 +5,16 @@
 // saying so over the picture.
 //
 // The window lives on a display thread of its own, which owns everything
-// SDL: it pumps the window's events and draws the latest picture at the
-// monitor's rate, so drawing never holds the program back, however slow
-// the renderer. The program's thread, through the window's calls, leaves
-// pictures in the mailbox and takes the events the display thread put
-// there.
+// SDL: it pumps the window's events and shows the latest picture, at most
+// once a refresh of the monitor and only when there is a new one, so
+// drawing never holds the program back, however slow the renderer. The
+// program's thread, through the window's calls, leaves pictures in the
+// mailbox and takes the events the display thread put there.
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -25,21 +24,25 @@
 #include <utility>
 #include <vector>
 
-#include "host/record/screenshot.h"
 #include "host/sdl/joysticks.h"
+#include "host/sdl/outside_destroy.h"
+#include "host/sdl/picture_output.h"
 #include "host/sdl/scancodes.h"
 #include "host/terminal/messages.h"
-#include "host/window/pause_bar.h"
 #include "host/window/window.h"
 #include "host/window/window_scale.h"
 
 namespace host {
 namespace {
 
-// The window's size is a scale of 320 x 240 (4:3) or 320 x 200.
-constexpr int picture_width = 320;
-constexpr int max_prescale = 16;
+// Where the monitor does not say its rate.
 constexpr int default_refresh_hz = 60;
+
+uint64_t steady_ns() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
 
 // What the two threads hand each other, under `lock`: the latest picture
 // and how to show it, the events taken, and the stop.
@@ -75,7 +78,7 @@ class display {
 
   private:
     bool open(std::string& error);
-    int start_scale(int base_height);
+    window_size start_size();
     void close();
     void handle(const SDL_Event& e);
     void send(const window_event& e);
@@ -86,9 +89,7 @@ class display {
     void mouse_at(int window_x, int window_y);
     void mouse_button(uint8_t sdl_button, bool down);
     void show_pointer(bool program_cursor);
-    void take_picture();
     void draw();
-    void draw_pause_bar();
     void show_title(bool paused);
     void publish_sticks();
 
@@ -99,23 +100,13 @@ class display {
     std::string title_;
     std::string notice_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* picture_ = nullptr;  // the picture, one texel a pixel
-    SDL_Texture* sharp_ = nullptr;    // the picture blown up by whole numbers
-    SDL_Texture* bar_ = nullptr;      // the pause bar, made at the first pause
-    int bar_width_ = 0;
-    int bar_height_ = 0;
-    int sharp_width_ = 0;
-    int sharp_height_ = 0;
-    bool targets_ = false;
+    std::unique_ptr<picture_output> output_;
     std::unique_ptr<pc::picture> shown_ = std::make_unique<pc::picture>();
-    std::vector<uint32_t> argb_ =
-        std::vector<uint32_t>(pc::picture_max_width * pc::picture_max_height);
-    uint64_t refresh_interval_ms_ = 1000 / default_refresh_hz;
+    uint64_t refresh_ns_ = 1'000'000'000 / default_refresh_hz;
     bool redraw_ = true;
     bool paused_ = false;
+    bool gone_ = false;                    // destroyed by another client
     std::vector<SDL_Scancode> swallowed_;  // hotkeys, whose release the program never sees
-    SDL_Rect target_{0, 0, 0, 0};          // where the picture was last drawn, in output pixels
     uint8_t buttons_ = 0;                  // mouse buttons held in the window
     bool pointer_hidden_ = false;
 };
@@ -150,73 +141,75 @@ void display::run(std::promise<opening>& opened) {
         close();
         return;
     }
-    uint64_t next_refresh = SDL_GetTicks64();
-    uint64_t last_draw = 0;
+    // The monitor's refreshes, counted from the start: a picture is shown
+    // in a refresh none was shown in yet, the latest one there is then.
+    const uint64_t start = steady_ns();
+    uint64_t last_refresh = UINT64_MAX;
     for (;;) {
-        // A fresh picture is drawn as soon as it comes (the program wakes
-        // this thread), up to twice the monitor's rate; the monitor's rate
-        // keeps the pointer and a changed window up to date meanwhile.
         bool fresh = false;
         {
             std::lock_guard<std::mutex> hold(box_.lock);
             fresh = box_.picture_new;
         }
-        uint64_t due =
-            fresh ? std::min(next_refresh, last_draw + refresh_interval_ms_ / 2) : next_refresh;
-        uint64_t now = SDL_GetTicks64();
-        int wait = due > now ? static_cast<int>(due - now) : 0;
+        uint64_t now = steady_ns();
+        uint64_t refresh = (now - start) / refresh_ns_;
+        int wait_ms = 100;  // the program's pictures and states wake this thread
+        if ((fresh || redraw_) && !gone_) {
+            uint64_t next = refresh == last_refresh ? start + (refresh + 1) * refresh_ns_ : now;
+            wait_ms = static_cast<int>((next - now + 999'999) / 1'000'000);
+        }
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, wait)) {
+        if (SDL_WaitEventTimeout(&e, wait_ms)) {
             handle(e);
             while (SDL_PollEvent(&e)) {
                 handle(e);
             }
             publish_sticks();
         }
+        if (!gone_ && window_destroyed_from_outside()) {
+            gone_ = true;
+            send(window_event_kind::quit);
+        }
         window_state state;
-        {
-            std::lock_guard<std::mutex> hold(box_.lock);
-            fresh = box_.picture_new;
-            state = box_.state;
-        }
-        if (state.paused != paused_) {
-            paused_ = state.paused;
-            show_title(paused_);
-            redraw_ = true;
-        }
-        now = SDL_GetTicks64();
-        if (now < next_refresh && !(fresh && now >= last_draw + refresh_interval_ms_ / 2)) {
-            continue;
-        }
-        last_draw = now;
-        next_refresh = now + refresh_interval_ms_;
         {
             std::lock_guard<std::mutex> hold(box_.lock);
             if (box_.stop) {
                 break;
             }
-            if (box_.picture_new) {
-                std::swap(box_.picture, shown_);
-                box_.picture_new = false;
-                take_picture();
-            }
+            fresh = box_.picture_new;
+            state = box_.state;
+        }
+        if (gone_) {
+            continue;
         }
         show_pointer(state.pointer_hidden);
-        if (redraw_) {
-            draw();
-            redraw_ = false;
+        if (state.paused != paused_) {
+            paused_ = state.paused;
+            show_title(paused_);
+            redraw_ = true;
         }
+        now = steady_ns();
+        refresh = (now - start) / refresh_ns_;
+        if ((!fresh && !redraw_) || refresh == last_refresh) {
+            continue;
+        }
+        if (fresh) {
+            std::lock_guard<std::mutex> hold(box_.lock);
+            std::swap(box_.picture, shown_);
+            box_.picture_new = false;
+        }
+        last_refresh = refresh;
+        redraw_ = false;
+        draw();
     }
     close();
 }
 
 bool display::open(std::string& error) {
-    // Ctrl+C and SIGTERM are the host's (they hold Esc), each close of the
-    // window is told as one, and presenting a picture must never wait for
-    // the monitor.
+    // Ctrl+C and SIGTERM are the host's (they hold Esc), and each close of
+    // the window is told as one.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     // Without a display SDL would fall back on drivers that show nothing;
     // a user who wants one of those asks for it with SDL_VIDEODRIVER.
@@ -238,43 +231,28 @@ bool display::open(std::string& error) {
         error = "no display could be opened";
         return false;
     }
-    int base_height = options_.aspect ? 240 : 200;
-    int scale = start_scale(base_height);
+    window_size size = start_size();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               picture_width * scale, base_height * scale, flags);
+                               size.width, size.height, flags);
     if (window_ == nullptr) {
         error = SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, picture_width / 2, base_height / 2);
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer_ == nullptr) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer_ == nullptr) {
-        error = SDL_GetError();
+    SDL_SetWindowMinimumSize(window_, 160, options_.aspect ? 120 : 100);
+    output_ = picture_output::open(window_, options_.aspect, error);
+    if (output_ == nullptr) {
         return false;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 pc::picture_max_width, pc::picture_max_height);
-    if (picture_ == nullptr) {
-        error = SDL_GetError();
-        return false;
-    }
-    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     SDL_DisplayMode mode{};
     int index = SDL_GetWindowDisplayIndex(window_);
     if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0) {
-        refresh_interval_ms_ = std::max(1, 1000 / mode.refresh_rate);
+        refresh_ns_ = 1'000'000'000 / static_cast<uint64_t>(mode.refresh_rate);
     }
+    watch_for_outside_destroy(window_);
     SDL_StopTextInput();
     joysticks_.open();
     draw();
@@ -294,17 +272,13 @@ void display::publish_sticks() {
 
 void display::close() {
     joysticks_.close();
-    if (bar_ != nullptr) {
-        SDL_DestroyTexture(bar_);
-    }
-    if (sharp_ != nullptr) {
-        SDL_DestroyTexture(sharp_);
-    }
-    if (picture_ != nullptr) {
-        SDL_DestroyTexture(picture_);
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
+    output_.reset();
+    if (window_destroyed_from_outside()) {
+        // SDL's answers to a window that is no more, on its connections,
+        // would reach Xlib's handler as SDL_Quit closes them, which ends
+        // the process: the connections are left to the process's end.
+        finish_watching();
+        return;
     }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
@@ -334,6 +308,7 @@ void display::send(window_event_kind kind) {
 
 void display::handle(const SDL_Event& e) {
     joysticks_.handle(e);
+    note_window_system_event(e);
     switch (e.type) {
         case SDL_QUIT:
             send(window_event_kind::quit);
@@ -426,22 +401,23 @@ void display::key_up(const SDL_KeyboardEvent& k) {
 // A window position to the driver's range, through where the picture was
 // last drawn: its left edge is 0, its right edge 639.
 void display::mouse_at(int window_x, int window_y) {
-    if (target_.w <= 0 || target_.h <= 0) {
+    picture_area target = output_->area();
+    if (target.width <= 0 || target.height <= 0) {
         return;
     }
     int window_w = 0, window_h = 0, out_w = 0, out_h = 0;
     SDL_GetWindowSize(window_, &window_w, &window_h);
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    output_->output_size(out_w, out_h);
     if (window_w <= 0 || window_h <= 0) {
         return;
     }
     // Window points to output pixels, which differ on a high-density display.
     int64_t out_x = int64_t{window_x} * out_w / window_w;
     int64_t out_y = int64_t{window_y} * out_h / window_h;
-    auto x = static_cast<int>(
-        std::clamp<int64_t>((out_x - target_.x) * mouse_range_x / target_.w, 0, mouse_range_x - 1));
-    auto y = static_cast<int>(
-        std::clamp<int64_t>((out_y - target_.y) * mouse_range_y / target_.h, 0, mouse_range_y - 1));
+    auto x = static_cast<int>(std::clamp<int64_t>((out_x - target.x) * mouse_range_x / target.width,
+                                                  0, mouse_range_x - 1));
+    auto y = static_cast<int>(std::clamp<int64_t>(
+        (out_y - target.y) * mouse_range_y / target.height, 0, mouse_range_y - 1));
     window_event e{window_event_kind::mouse_at};
     e.x = x;
     e.y = y;
@@ -478,120 +454,32 @@ void display::show_pointer(bool program_cursor) {
     }
 }
 
-void display::take_picture() {
-    redraw_ = true;
-    const pc::picture& p = *shown_;
-    if (p.width <= 0 || p.height <= 0) {
-        return;
-    }
-    std::array<uint32_t, 256> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const auto& c = p.palette[i];
-        colours[i] = 0xff000000u | uint32_t{dac_to_8bit(c[0])} << 16 |
-                     uint32_t{dac_to_8bit(c[1])} << 8 | dac_to_8bit(c[2]);
-    }
-    std::size_t count = static_cast<std::size_t>(p.width) * p.height;
-    for (std::size_t i = 0; i < count; ++i) {
-        argb_[i] = colours[p.pixels[i]];
-    }
-    SDL_Rect area{0, 0, p.width, p.height};
-    SDL_UpdateTexture(picture_, &area, argb_.data(), p.width * 4);
-}
-
 void display::draw() {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    int w = shown_->width, h = shown_->height;
-    target_ = SDL_Rect{0, 0, out_w, out_h};  // no picture (text mode): the whole window
-    if (w > 0 && h > 0 && out_w > 0 && out_h > 0) {
-        // 4:3 like a monitor, or square pixels; as large as fits, centred.
-        double aspect = options_.aspect ? 4.0 / 3.0 : static_cast<double>(w) / h;
-        int dst_w = out_w;
-        int dst_h = static_cast<int>(std::lround(out_w / aspect));
-        if (dst_h > out_h) {
-            dst_h = out_h;
-            dst_w = static_cast<int>(std::lround(out_h * aspect));
-        }
-        SDL_Rect source{0, 0, w, h};
-        SDL_Rect target{(out_w - dst_w) / 2, (out_h - dst_h) / 2, dst_w, dst_h};
-        target_ = target;
-        // Sharp bilinear: blow the picture up by whole numbers with nearest
-        // pixels, then bring it to the window's size smoothly, so pixels keep
-        // sharp edges and equal sizes without a blur.
-        int kx = std::clamp((dst_w + w - 1) / w, 1, max_prescale);
-        int ky = std::clamp((dst_h + h - 1) / h, 1, max_prescale);
-        bool exact = dst_w == w * kx && dst_h == h * ky;
-        if (!exact && targets_ &&
-            (sharp_ == nullptr || sharp_width_ != w * kx || sharp_height_ != h * ky)) {
-            if (sharp_ != nullptr) {
-                SDL_DestroyTexture(sharp_);
-            }
-            sharp_width_ = w * kx;
-            sharp_height_ = h * ky;
-            sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, sharp_width_, sharp_height_);
-            if (sharp_ != nullptr) {
-                SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
-            }
-        }
-        if (!exact && targets_ && sharp_ != nullptr) {
-            SDL_SetRenderTarget(renderer_, sharp_);
-            SDL_RenderCopy(renderer_, picture_, &source, nullptr);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, sharp_, nullptr, &target);
-        } else {
-            SDL_RenderCopy(renderer_, picture_, &source, &target);
-        }
+    if (!output_->draw(*shown_, paused_) && window_destroyed_from_outside()) {
+        gone_ = true;
+        send(window_event_kind::quit);
     }
-    if (paused_) {
-        draw_pause_bar();
-    }
-    SDL_RenderPresent(renderer_);
 }
 
-// The scale the window opens at, from the desktop's usable area; a scale
+// The size the window opens at, from the desktop's usable area; a scale
 // asked for that does not fit is taken down, and the terminal is told.
-int display::start_scale(int base_height) {
+window_size display::start_size() {
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
-        return options_.scale > 0 ? options_.scale : 1;
+        // Nothing known of the desktop: scale 1, or the one asked for.
+        usable = SDL_Rect{0, 0, 1 << 14, 1 << 14};
+        if (options_.scale <= 0) {
+            return choose_window_size(1, usable.w, usable.h, options_.aspect);
+        }
     }
-    window_scale chosen =
-        choose_window_scale(options_.scale, usable.w, usable.h, picture_width, base_height);
-    if (chosen.reduced) {
+    window_size chosen = choose_window_size(options_.scale, usable.w, usable.h, options_.aspect);
+    if (chosen.asked.reduced) {
         notice_ = title_ + ": --scale " + std::to_string(options_.scale) +
                   " makes a window larger than the desktop (" + std::to_string(usable.w) + " x " +
-                  std::to_string(usable.h) + "); it opens at scale " + std::to_string(chosen.scale);
+                  std::to_string(usable.h) + "); it opens at scale " +
+                  std::to_string(chosen.asked.scale);
     }
-    return chosen.scale;
-}
-
-// The bar lies over the top of the picture, centred, at a whole scale that
-// keeps it small beside the picture.
-void display::draw_pause_bar() {
-    if (bar_ == nullptr) {
-        bar_image bar = make_bar(pause_text);
-        bar_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                 bar.width, bar.height);
-        if (bar_ == nullptr) {
-            return;
-        }
-        SDL_UpdateTexture(bar_, nullptr, bar.argb.data(), bar.width * 4);
-        SDL_SetTextureBlendMode(bar_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(bar_, SDL_ScaleModeNearest);
-        bar_width_ = bar.width;
-        bar_height_ = bar.height;
-    }
-    int k = std::max(1, target_.w / 640);
-    while (k > 1 && bar_width_ * k > target_.w) {
-        --k;
-    }
-    SDL_Rect where{target_.x + (target_.w - bar_width_ * k) / 2, target_.y + bar_height_ * k / 2,
-                   bar_width_ * k, bar_height_ * k};
-    SDL_RenderCopy(renderer_, bar_, nullptr, &where);
+    return chosen;
 }
 
 // The program's side: the window's calls, through the mailbox.
@@ -629,6 +517,11 @@ sdl_window::~sdl_window() {
 }
 
 bool sdl_window::open(std::string& error) {
+    // Mesa's llvmpipe, where GL is done in software, otherwise starts a
+    // thread a core to draw a window this size; two are plenty. Set before
+    // any thread that might read the environment runs, and never over the
+    // user's own choice.
+    setenv("LP_NUM_THREADS", "2", 0);
     std::promise<opening> opened;
     std::future<opening> how = opened.get_future();
     thread_ = std::thread([this, opened = std::move(opened)]() mutable {

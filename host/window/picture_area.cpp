@@ -24,16 +24,4 @@ picture_area fit_picture(int output_width, int output_height, int picture_width,
     return {(output_width - w) / 2, (output_height - h) / 2, w, h};
 }
 
-whole_factors whole_factors_inside(int picture_width, int picture_height, int area_width,
-                                   int area_height) {
-    if (picture_width <= 0 || picture_height <= 0 || area_width <= 0 || area_height <= 0) {
-        return {};
-    }
-    whole_factors f;
-    f.across = std::max(1, area_width / picture_width);
-    f.down = std::max(1, area_height / picture_height);
-    f.exact = picture_width * f.across == area_width && picture_height * f.down == area_height;
-    return f;
-}
-
 }  // namespace host

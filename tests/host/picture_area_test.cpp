@@ -41,38 +41,4 @@ TEST(picture_area, the_picture_is_as_large_as_fits_at_its_shape_and_centred) {
     }
 }
 
-struct factors_case {
-    const char* name;
-    int picture_width, picture_height, area_width, area_height;
-    int across, down;
-    bool exact;
-};
-
-TEST(picture_area, whole_factors_never_pass_the_area_so_the_last_step_only_enlarges) {
-    const factors_case cases[] = {
-        {"mode 13h at 4:3, 1280 x 960", 320, 200, 1280, 960, 4, 4, false},
-        {"text at 4:3, 1280 x 960", 720, 400, 1280, 960, 1, 2, false},
-        {"text at 4:3, 1440 x 1080", 720, 400, 1440, 1080, 2, 2, false},
-        {"unchained at 4:3, 1280 x 960", 320, 400, 1280, 960, 4, 2, false},
-        {"mode 13h at a whole 4:3 scale", 320, 200, 1600, 1200, 5, 6, true},
-        {"text at a whole scale of square pixels", 720, 400, 1440, 800, 2, 2, true},
-        {"one pixel short of the next factor", 320, 200, 1279, 959, 3, 4, false},
-        {"an area smaller than the picture", 320, 200, 200, 150, 1, 1, false},
-        {"the picture's own size", 320, 200, 320, 200, 1, 1, true},
-        {"no picture", 0, 0, 1280, 960, 1, 1, false},
-    };
-    for (const factors_case& c : cases) {
-        SCOPED_TRACE(c.name);
-        host::whole_factors f = host::whole_factors_inside(c.picture_width, c.picture_height,
-                                                           c.area_width, c.area_height);
-        EXPECT_EQ(f.across, c.across);
-        EXPECT_EQ(f.down, c.down);
-        EXPECT_EQ(f.exact, c.exact);
-        if (c.picture_width > 0 && c.area_width >= c.picture_width) {
-            EXPECT_LE(c.picture_width * f.across, c.area_width);
-            EXPECT_LE(c.picture_height * f.down, c.area_height);
-        }
-    }
-}
-
 }  // namespace

@@ -139,6 +139,15 @@ class window : public ::testing::Test {
         return id;
     }
 
+    // flight, asking whether there is a joystick: answered no, and once it
+    // flies (after its pause), Esc.
+    test::run_result answer_no_and_end() {
+        x.xdotool({"type", "n"});
+        usleep(3'000'000);  // the pause after "No Joystick Detected"
+        x.xdotool({"key", "Escape"});
+        return test::finish(running);
+    }
+
     x_server x;
     std::string dir;
     test::process running;
@@ -255,6 +264,31 @@ TEST_F(window, closing_the_window_ends_the_program_as_esc_does) {
     EXPECT_NE(r.out.find("frames "), std::string::npos) << r.out;
 }
 
+TEST_F(window, a_window_destroyed_from_outside_ends_the_run_as_a_close_does) {
+    // Each way a picture reaches the window: its own surface (software GL
+    // here), SDL's software renderer, OpenGL.
+    for (const char* output : {"", "software", "opengl"}) {
+        SCOPED_TRACE(*output ? output : "the default");
+        std::vector<std::string> environment;
+        if (*output) {
+            environment.push_back(std::string("SDL_RENDER_DRIVER=") + output);
+        }
+        std::string id = open(PROBE_PATH, "probe", {"--record", "out.gif"}, environment);
+        ASSERT_FALSE(id.empty());
+        usleep(300'000);
+        x.xdotool({"windowclose", id});
+        auto r = test::finish(running);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("X Error"), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("key 01\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\nframes "), std::string::npos) << r.out;
+        // The recording is whole and nothing else is left.
+        EXPECT_EQ(test::names_in(dir), std::vector<std::string>{"out.gif"});
+        EXPECT_EQ(test::read_text(dir + "/out.gif").rfind("GIF89a", 0), 0u);
+        std::remove((dir + "/out.gif").c_str());
+    }
+}
+
 // Recording or not: a recording cut short leaves no temporary file.
 TEST_F(window, closing_it_again_ends_a_program_deaf_to_esc_at_once) {
     test::write_text(dir + "/deaf", "");
@@ -296,7 +330,7 @@ TEST_F(window, orbit_ends_on_esc_with_its_statistics) {
     EXPECT_NE(r.out.find("\nFrames/second: "), std::string::npos) << r.out;
 }
 
-TEST_F(window, a_key_in_orbit_turns_the_picture_within_3_frames) {
+TEST_F(window, a_key_in_orbit_turns_the_picture_within_2_frames) {
     std::string id =
         open(ORBIT_PATH, "orbit", {"--dir", std::string(SOURCE_DIR) + "/data", "--scale", "2"});
     ASSERT_FALSE(id.empty());
@@ -308,7 +342,7 @@ TEST_F(window, a_key_in_orbit_turns_the_picture_within_3_frames) {
     auto at = r.out.find("median: ");
     ASSERT_NE(at, std::string::npos) << r.out;
     median_ms = std::atof(r.out.c_str() + at + 8);
-    EXPECT_LT(median_ms, 3 * 1000.0 / 70) << r.out;
+    EXPECT_LT(median_ms, 2 * 1000.0 / 70) << r.out;
     x.xdotool({"key", "Escape"});
     auto end = test::finish(running);
     EXPECT_EQ(end.status, 0) << end.err;
@@ -400,20 +434,35 @@ TEST_F(window, clicks_quicker_than_a_frame_each_reach_the_program) {
     EXPECT_EQ(clicks, 3) << r.out;
 }
 
+// The X screen as an RGB picture (empty when it cannot be taken).
+test::png_file grab_screen(const x_server& x, const std::string& file) {
+    test::run({"/usr/bin/import", "-window", "root", "-depth", "8", "PNG24:" + file}, ".", "",
+              {x.environment()});
+    test::png_file screen = test::read_png(file);
+    if (!screen.ok || screen.colour_type != PNG_COLOR_TYPE_RGB || screen.bit_depth != 8) {
+        return {};
+    }
+    return screen;
+}
+
 // How far the X screen shows, in the window at (left, top) of width x height,
 // the 720 x 400 text picture of the indexed PNG `golden`, as a 4:3 picture
-// fitted and centred: of the golden's lit pixels, the share lit on the
-// screen where the pixel's middle lands, and the same for its dark pixels.
+// (or with square pixels, unless `aspect`) fitted and centred: of the golden's lit pixels, the
+// share lit on the screen where the pixel's middle lands, and the same for its dark pixels.
 struct likeness {
     double lit = 0, dark = 0;
 };
 
 likeness compare_shown(const test::png_file& screen, const test::png_file& golden, int left,
-                       int top, int width, int height) {
-    int shown_w = width, shown_h = width * 3 / 4;
+                       int top, int width, int height, bool aspect = true) {
+    int shown_w = width;
+    int shown_h = aspect ? width * 3 / 4
+                         : width * static_cast<int>(golden.height) / static_cast<int>(golden.width);
     if (shown_h > height) {
         shown_h = height;
-        shown_w = height * 4 / 3;
+        shown_w = aspect
+                      ? height * 4 / 3
+                      : height * static_cast<int>(golden.width) / static_cast<int>(golden.height);
     }
     int x0 = left + (width - shown_w) / 2, y0 = top + (height - shown_h) / 2;
     auto bright = [](const uint8_t* rgb) { return std::max({rgb[0], rgb[1], rgb[2]}) > 64; };
@@ -450,6 +499,26 @@ placement place_of(const x_server& x, const std::string& id) {
             geometry_field(shell, "HEIGHT")};
 }
 
+// The colour on the screen at the middle of pixel (px, py) of a picture of
+// picture_width x picture_height shown at 4:3, fitted and centred in the
+// window at `at`.
+std::array<uint8_t, 3> shown_pixel(const test::png_file& screen, placement at, int picture_width,
+                                   int picture_height, int px, int py) {
+    int shown_w = at.width, shown_h = at.width * 3 / 4;
+    if (shown_h > at.height) {
+        shown_h = at.height;
+        shown_w = at.height * 4 / 3;
+    }
+    int x0 = at.left + (at.width - shown_w) / 2, y0 = at.top + (at.height - shown_h) / 2;
+    auto sx = static_cast<uint32_t>(x0 + (2 * px + 1) * shown_w / (2 * picture_width));
+    auto sy = static_cast<uint32_t>(y0 + (2 * py + 1) * shown_h / (2 * picture_height));
+    if (sx >= screen.width || sy >= screen.height) {
+        return {};
+    }
+    const uint8_t* rgb = &screen.pixels[(sy * screen.width + sx) * 3];
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
 TEST_F(window, flights_question_stands_in_the_window_while_it_waits) {
     test::png_file golden =
         test::read_png(std::string(SOURCE_DIR) + "/tests/goldens/flight_question.png");
@@ -475,14 +544,70 @@ TEST_F(window, flights_question_stands_in_the_window_while_it_waits) {
     }
     EXPECT_GE(best.lit, 0.9) << "the question's pixels are not in the window";
     EXPECT_GE(best.dark, 0.98);
-    x.xdotool({"type", "n"});
-    usleep(3'000'000);  // the pause after "No Joystick Detected"
-    x.xdotool({"key", "Escape"});
-    auto r = test::finish(running);
+    auto r = answer_no_and_end();
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("\nDo you wish to use a joystick?n\nNo Joystick Detected in Port #1", 0),
               0u)
         << r.out;
+}
+
+TEST_F(window, text_at_a_whole_scale_shows_each_cell_in_its_two_colours) {
+    // With square pixels the tests' 1024 x 768 screen opens the window at
+    // the text's own 720 x 400.
+    test::png_file golden =
+        test::read_png(std::string(SOURCE_DIR) + "/tests/goldens/flight_question.png");
+    ASSERT_TRUE(golden.ok);
+    std::string id = open(FLIGHT_PATH, "flight",
+                          {"--dir", std::string(SOURCE_DIR) + "/data", "--aspect", "off"});
+    ASSERT_FALSE(id.empty());
+    placement at = place_of(x, id);
+    ASSERT_EQ(at.width, 720);
+    ASSERT_EQ(at.height, 400);
+    std::vector<std::array<uint8_t, 3>> colours;  // those the golden uses
+    for (uint8_t index : golden.pixels) {
+        if (std::find(colours.begin(), colours.end(), golden.palette[index]) == colours.end()) {
+            colours.push_back(golden.palette[index]);
+        }
+    }
+    // Each 9 x 16 cell: at most two colours, each one of the picture's own
+    // (a blend would be a third, or a colour of none); and the question is
+    // there. Looked at until it is, the window drawing at the monitor's rate.
+    int mixed_cells = -1;
+    likeness shown;
+    for (int tries = 0; tries < 40 && (mixed_cells != 0 || shown.lit < 0.99); ++tries) {
+        usleep(100'000);
+        test::png_file screen = grab_screen(x, dir + "/screen.png");
+        if (!screen.ok || static_cast<int>(screen.width) < at.left + 720 ||
+            static_cast<int>(screen.height) < at.top + 400) {
+            continue;
+        }
+        shown = compare_shown(screen, golden, at.left, at.top, 720, 400, false);
+        mixed_cells = 0;
+        for (int cell = 0; cell < 80 * 25; ++cell) {
+            std::vector<std::array<uint8_t, 3>> seen;
+            bool foreign = false;
+            for (int y = cell / 80 * 16; y < cell / 80 * 16 + 16; ++y) {
+                for (int x0 = cell % 80 * 9; x0 < cell % 80 * 9 + 9; ++x0) {
+                    const uint8_t* rgb =
+                        &screen.pixels[((static_cast<std::size_t>(at.top) + y) * screen.width +
+                                        at.left + x0) *
+                                       3];
+                    std::array<uint8_t, 3> c{rgb[0], rgb[1], rgb[2]};
+                    foreign =
+                        foreign || std::find(colours.begin(), colours.end(), c) == colours.end();
+                    if (std::find(seen.begin(), seen.end(), c) == seen.end()) {
+                        seen.push_back(c);
+                    }
+                }
+            }
+            mixed_cells += foreign || seen.size() > 2;
+        }
+    }
+    EXPECT_EQ(mixed_cells, 0);
+    EXPECT_GE(shown.lit, 0.99) << "the question's pixels are not in the window";
+    EXPECT_GE(shown.dark, 0.99);
+    auto r = answer_no_and_end();
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(window, alt_pause_holds_the_picture_until_pressed_again) {
@@ -547,7 +672,8 @@ TEST_F(window, the_scale_suits_the_desktop_and_one_past_it_is_taken_down) {
         int width, height;
         bool notice;
     } cases[] = {
-        {{}, 640, 480, false},                // 90 % of 1024 x 768 holds scale 2
+        // 90 % of 1024 x 768 holds the text once across, larger than 13h twice.
+        {{}, 720, 540, false},
         {{"--scale", "3"}, 960, 720, false},  // asked, and inside the desktop
         {{"--scale", "16"}, 960, 720, true},
     };
@@ -566,37 +692,6 @@ TEST_F(window, the_scale_suits_the_desktop_and_one_past_it_is_taken_down) {
             "scale 3";
         EXPECT_EQ(r.err.find(notice) != std::string::npos, c.notice) << r.err;
     }
-}
-
-// The X screen as an RGB picture (empty when it cannot be taken).
-test::png_file grab_screen(const x_server& x, const std::string& file) {
-    test::run({"/usr/bin/import", "-window", "root", "-depth", "8", "PNG24:" + file}, ".", "",
-              {x.environment()});
-    test::png_file screen = test::read_png(file);
-    if (!screen.ok || screen.colour_type != PNG_COLOR_TYPE_RGB || screen.bit_depth != 8) {
-        return {};
-    }
-    return screen;
-}
-
-// The colour on the screen at the middle of pixel (px, py) of a picture of
-// picture_width x picture_height shown at 4:3, fitted and centred in the
-// window at `at`.
-std::array<uint8_t, 3> shown_pixel(const test::png_file& screen, placement at, int picture_width,
-                                   int picture_height, int px, int py) {
-    int shown_w = at.width, shown_h = at.width * 3 / 4;
-    if (shown_h > at.height) {
-        shown_h = at.height;
-        shown_w = at.height * 4 / 3;
-    }
-    int x0 = at.left + (at.width - shown_w) / 2, y0 = at.top + (at.height - shown_h) / 2;
-    auto sx = static_cast<uint32_t>(x0 + (2 * px + 1) * shown_w / (2 * picture_width));
-    auto sy = static_cast<uint32_t>(y0 + (2 * py + 1) * shown_h / (2 * picture_height));
-    if (sx >= screen.width || sy >= screen.height) {
-        return {};
-    }
-    const uint8_t* rgb = &screen.pixels[(sy * screen.width + sx) * 3];
-    return {rgb[0], rgb[1], rgb[2]};
 }
 
 TEST_F(window, the_drivers_arrow_is_in_the_window_recorded_or_not) {
