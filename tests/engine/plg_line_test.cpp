@@ -114,4 +114,49 @@ TEST(plg_line_test, a_null_byte_ends_the_line) {
     EXPECT_EQ(logical_lines(text), (lines{"ab", "ef"}));
 }
 
+// The numbered reads give the same lines as read_plg_line, each with the
+// physical line it began on: the pieces of a long line share its number,
+// CR LF and a lone CR at the end count as one line ending.
+TEST(plg_line_test, numbered_reads_name_the_physical_line_each_began_on) {
+    struct example {
+        std::string text;
+        std::vector<std::pair<int, std::string>> expected;
+        int last_line;  // the line of the last character
+    };
+    const example examples[] = {
+        {"a\n\n# c\nb\n", {{1, "a"}, {4, "b"}}, 4},
+        {"a\r\n\r\nb\r", {{1, "a"}, {3, "b"}}, 3},
+        {"x\r y\nz", {{1, "x\r y"}, {2, "z"}}, 2},
+        {std::string(79, 'a') + "bc\nd\n", {{1, std::string(79, 'a')}, {1, "bc"}, {2, "d"}}, 2},
+        {"", {}, 0},
+        {"\n\n\n", {}, 3},
+    };
+    for (const example& e : examples) {
+        SCOPED_TRACE(e.text);
+        std::FILE* fp = std::tmpfile();
+        std::fwrite(e.text.data(), 1, e.text.size(), fp);
+        std::rewind(fp);
+        plg_line_reader reader{fp};
+        char buffer[plg_line_size];
+        std::vector<std::pair<int, std::string>> got;
+        while (read_numbered_plg_line(&reader, buffer) != nullptr) {
+            got.emplace_back(reader.line, buffer);
+        }
+        EXPECT_EQ(got, e.expected);
+        EXPECT_EQ(reader.last_line, e.last_line);
+        EXPECT_EQ(reader.stop, plg_line_stop::end_of_file);
+        std::fclose(fp);
+    }
+    std::FILE* fp = std::tmpfile();
+    std::string blanks(plg_max_skipped_lines + 5, '\n');
+    std::fwrite(blanks.data(), 1, blanks.size(), fp);
+    std::rewind(fp);
+    plg_line_reader reader{fp};
+    char buffer[plg_line_size];
+    EXPECT_EQ(read_numbered_plg_line(&reader, buffer), nullptr);
+    EXPECT_EQ(reader.stop, plg_line_stop::too_many_empty);
+    EXPECT_EQ(reader.last_line, plg_max_skipped_lines + 1);
+    std::fclose(fp);
+}
+
 }  // namespace

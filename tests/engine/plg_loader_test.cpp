@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/engine/plg_cases.h"
 #include "tests/graphics/temp_dir.h"
 
 namespace {
@@ -63,69 +64,13 @@ class plg_loader_test : public ::testing::Test {
     guarded_object record;
 };
 
-// The file of a unit triangle, with polygon line poly_line.
-std::string triangle_file(const std::string& poly_line) {
-    return "tri 3 1\n0 0 0\n1 0 0\n0 1 0\n" + poly_line + "\n";
-}
-
 TEST_F(plg_loader_test, the_format_cases_with_their_exact_messages) {
-    struct example {
-        const char* what;
-        std::string text;
-        int16_t status;
-        const char* message;  // printed with the file name after it; "" for none
-    };
-    const std::string cube_header = "  cube 8 6 ; eight corners, six faces\n";
-    std::string cube_body;
-    for (int i = 0; i < 8; ++i) {
-        cube_body += std::to_string(i & 1) + " " + std::to_string((i >> 1) & 1) + " " +
-                     std::to_string(i >> 2) + "\n";
-    }
-    const char* faces[] = {"0 2 3 1", "4 5 7 6", "0 1 5 4", "2 6 7 3", "0 4 6 2", "1 3 7 5"};
-    for (const char* f : faces) {
-        cube_body += std::string("0x101F 4 ") + f + "\n";
-    }
-    const example examples[] = {
-        {"header with blanks and a comment", cube_header + cube_body, 1, ""},
-        {"only comments and blanks", "# nothing\n\n   ; here\n  \n", 0, "\nError with PLG file "},
-        {"empty file", "", 0, "\nError with PLG file "},
-        {"0 vertices and 0 polygons", "empty 0 0\n", 1, ""},
-        {"vertex count 0", triangle_file("5 0 0 1 2"), 0,
-         "\nError with PLG file (number of vertices) "},
-        {"vertex count not a number", triangle_file("5 three 0 1 2"), 0,
-         "\nError with PLG file (number of vertices) "},
-        {"too few indices", triangle_file("5 3 0 1"), 0, "\nError with PLG file "},
-        {"no second token", triangle_file("5   "), 0, "\nError with PLG file "},
-        {"polygon line missing", "tri 3 1\n0 0 0\n1 0 0\n0 1 0\n", 0, "\nError with PLG file "},
-        {"vertex line missing", "tri 3 1\n0 0 0\n1 0 0\n", 0, "\nError with PLG file "},
-        {"tab-only line is not skipped", "tri 3 1\n\t\n0 0 0\n1 0 0\n0 1 0\n5 3 0 1 2\n", 0,
-         "\nError with PLG file "},
-        {"tab-only header", "\t\n", 0, "\nError with PLG file "},
-        {"header without counts", "tri\n", 0, "\nError with PLG file "},
-        {"vertex line with two numbers", "tri 3 1\n0 0\n1 0 0\n0 1 0\n5 3 0 1 2\n", 0,
-         "\nError with PLG file "},
-        {"extra tokens after the indices", triangle_file("5 3 0 1 2 9 junk"), 1, ""},
-        {"tabs inside tokens", triangle_file("5\t 3 0 1 2"), 1, ""},
-        {"long object name", "a_name_of_far_more_than_thirty_one_characters_in_all 0 0\n", 1, ""},
-        {"dos line ends", "tri 3 1\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n5 3 0 1 2\r\n", 1, ""},
-        {"a vertex line whose blanks run past 79 characters",
-         "tri 3 1\n0 0 0" + std::string(80, ' ') + "\n1 0 0\n0 1 0\n5 3 0 1 2\n", 1, ""},
-        {"a comment past 79 characters, its rest a vertex line",
-         "tri 3 1\n0 0 0\n#" + std::string(78, '-') + "1 0 0\n0 1 0\n5 3 0 1 2\n", 1, ""},
-        {"a vertex line whose comment runs past 79 characters",
-         "tri 3 1\n0 0 0 #" + std::string(78, '-') + "\n1 0 0\n0 1 0\n5 3 0 1 2\n", 0,
-         "\nError with PLG file "},
-        {"null bytes without end", "tri 3 1\n" + std::string(100000, '\0'), 0,
-         "\nError with PLG file "},
-        {"blank lines without end", "tri 3 1\n0 0 0\n" + std::string(100000, '\n'), 0,
-         "\nError with PLG file "},
-    };
-    for (const example& e : examples) {
+    for (const test::plg_case& e : test::plg_format_cases()) {
         SCOPED_TRACE(e.what);
         std::string path = write(e.text);
         load_result r = load(path);
         EXPECT_EQ(r.status, e.status);
-        EXPECT_EQ(r.output, std::string(e.message) + (*e.message ? path : ""));
+        EXPECT_EQ(r.output, e.message.empty() ? "" : e.message + path);
     }
 }
 
@@ -145,10 +90,10 @@ TEST_F(plg_loader_test, every_load_closes_its_file) {
         "tri\n",
         "big 25 0\n",
         "tri 3 1\n0 0 0\n",
-        triangle_file("5 0 0 1 2"),
-        triangle_file("5 3 0 1"),
-        triangle_file("5 3 0 1 7"),
-        triangle_file("5 3 0 1 2"),
+        test::triangle_file("5 0 0 1 2"),
+        test::triangle_file("5 3 0 1"),
+        test::triangle_file("5 3 0 1 7"),
+        test::triangle_file("5 3 0 1 2"),
     };
     for (const std::string& text : files) {
         SCOPED_TRACE(text);
@@ -211,7 +156,7 @@ TEST_F(plg_loader_test, colour_descriptors_in_hex_and_decimal) {
     };
     for (const example& e : examples) {
         SCOPED_TRACE(e.token);
-        load_result r = load_text(triangle_file(std::string(e.token) + " 3 0 1 2"));
+        load_result r = load_text(test::triangle_file(std::string(e.token) + " 3 0 1 2"));
         ASSERT_EQ(r.status, 1) << r.output;
         const polygon_3d& p = obj().polys[0];
         EXPECT_EQ(p.color, e.color);
@@ -222,7 +167,7 @@ TEST_F(plg_loader_test, colour_descriptors_in_hex_and_decimal) {
 
 TEST_F(plg_loader_test, polygon_fields_and_normal_length) {
     obj().polys[0].shade = 123;
-    load_result r = load_text(triangle_file("0x1042 3 0 1 2"));
+    load_result r = load_text(test::triangle_file("0x1042 3 0 1 2"));
     ASSERT_EQ(r.status, 1);
     const polygon_3d& p = obj().polys[0];
     EXPECT_EQ(p.num_points, 3);
@@ -235,7 +180,7 @@ TEST_F(plg_loader_test, polygon_fields_and_normal_length) {
     EXPECT_EQ(p.shade, 123);  // the loader does not shade
     EXPECT_EQ(p.normal_length, 15.0f);
 
-    ASSERT_EQ(load_text(triangle_file("0x1042 3 0 1 2"), 2.0f).status, 1);
+    ASSERT_EQ(load_text(test::triangle_file("0x1042 3 0 1 2"), 2.0f).status, 1);
     EXPECT_EQ(obj().polys[0].normal_length, 3.75f);
 }
 
@@ -261,7 +206,7 @@ TEST_F(plg_loader_test, radius_is_the_farthest_vertex) {
 TEST_F(plg_loader_test, ids_count_every_load_past_its_header) {
     ASSERT_EQ(load_text("a 0 0\n").status, 1);
     EXPECT_EQ(obj().id, 0);
-    EXPECT_EQ(load_text(triangle_file("5 3 0 1")).status, 0);  // fails after its header
+    EXPECT_EQ(load_text(test::triangle_file("5 3 0 1")).status, 0);  // fails after its header
     EXPECT_EQ(obj().id, 1);
     EXPECT_EQ(next_object_id, 2);
     EXPECT_EQ(load_text("# no header\n").status, 0);
@@ -284,49 +229,7 @@ TEST_F(plg_loader_test, a_failure_keeps_what_was_stored_and_leaves_the_radius) {
 }
 
 TEST_F(plg_loader_test, a_file_that_does_not_fit_the_record_is_refused) {
-    auto vertices = [](int n) {
-        std::string s;
-        for (int i = 0; i < n; ++i) {
-            s += std::to_string(i) + " 0 1\n";
-        }
-        return s;
-    };
-    auto polys = [](int n, const std::string& line) {
-        std::string s;
-        for (int i = 0; i < n; ++i) {
-            s += line + "\n";
-        }
-        return s;
-    };
-    struct example {
-        const char* what;
-        std::string text;
-        const char* message;
-        bool header_refused;  // refused before the header was taken
-    };
-    const example examples[] = {
-        {"25 vertices", "big 25 0\n" + vertices(25), "(more than 24 vertices)", true},
-        {"huge vertex count", "big 99999999999999999999 0\n", "(more than 24 vertices)", true},
-        {"17 polygons", "big 3 17\n" + vertices(3) + polys(17, "1 3 0 1 2"),
-         "(more than 16 polygons)", true},
-        {"negative vertex count", "neg -1 0\n", "(negative count)", true},
-        {"negative polygon count", "neg 3 -2\n" + vertices(3), "(negative count)", true},
-        {"5 indices", "five 5 1\n" + vertices(5) + "1 5 0 1 2 3 4\n",
-         "(more than 4 vertices in a polygon)", false},
-        {"65539 indices", "five 5 1\n" + vertices(5) + "1 65539 0 1 2\n",
-         "(more than 4 vertices in a polygon)", false},
-        {"negative point count", "neg 3 1\n" + vertices(3) + "1 -3 0 1 2\n", "(negative count)",
-         false},
-        {"index equal to the vertex count", "idx 3 1\n" + vertices(3) + "1 3 0 1 3\n",
-         "(vertex index out of range)", false},
-        {"index past the record", "idx 3 1\n" + vertices(3) + "1 3 0 1 24\n",
-         "(vertex index out of range)", false},
-        {"index 65536", "idx 3 1\n" + vertices(3) + "1 3 65536 1 2\n",
-         "(vertex index out of range)", false},
-        {"negative index", "idx 3 1\n" + vertices(3) + "1 3 0 -1 2\n",
-         "(vertex index out of range)", false},
-    };
-    for (const example& e : examples) {
+    for (const test::plg_case& e : test::plg_record_cases()) {
         SCOPED_TRACE(e.what);
         std::memset(&record.object, 0, sizeof record.object);
         obj().id = -5;
@@ -334,7 +237,7 @@ TEST_F(plg_loader_test, a_file_that_does_not_fit_the_record_is_refused) {
         std::string path = write(e.text);
         load_result r = load(path);
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.output, std::string("\nError with PLG file ") + e.message + " " + path);
+        EXPECT_EQ(r.output, e.message + path);
         if (e.header_refused) {
             EXPECT_EQ(obj().id, -5);
             EXPECT_EQ(obj().num_vertices, 0);
