@@ -176,21 +176,22 @@ point_3d general_camera(const point_3d& w, const point_3d& old) {
     return c;
 }
 
-// Angles for the case code: a random one where its bit is set, else 0.
-void set_angles(int code, std::mt19937& random) {
+// A random viewer of the case code (a random angle where its bit is set,
+// else 0, and a finite view point), its matrix built.
+void build_random_view(int code, std::mt19937& random) {
     std::uniform_int_distribution<int> angle(1, 360);
     view_angle_x = static_cast<int16_t>((code & 1) ? angle(random) : 0);
     view_angle_y = static_cast<int16_t>((code & 2) ? angle(random) : 0);
     view_angle_z = static_cast<int16_t>((code & 4) ? angle(random) : 0);
+    view_point = {finite(random), finite(random), finite(random), 1.0f};
+    build_world_to_camera();
 }
 
 TEST_F(camera_test, every_case_builds_the_general_product) {
     std::mt19937 random(2025);
     for (int code = 0; code < 8; ++code) {
         for (int trial = 0; trial < 400; ++trial) {
-            set_angles(code, random);
-            view_point = {finite(random), finite(random), finite(random), 1.0f};
-            build_world_to_camera();
+            build_random_view(code, random);
             matrix_4x4 expected;
             general_view(expected);
             for (int i = 0; i < 4; ++i) {
@@ -209,9 +210,7 @@ TEST_F(camera_test, every_case_transforms_as_the_general_product) {
     std::mt19937 random(2024);
     for (int code = 0; code < 8; ++code) {
         for (int trial = 0; trial < 400; ++trial) {
-            set_angles(code, random);
-            view_point = {finite(random), finite(random), finite(random), 1.0f};
-            build_world_to_camera();
+            build_random_view(code, random);
             object_3d o{};
             o.num_vertices = static_cast<int16_t>(random() % (max_object_vertices + 1));
             for (int i = 0; i < max_object_vertices; ++i) {
