@@ -6,7 +6,7 @@
 //
 // sdl_joysticks lives where SDL's events are pumped (the window's display
 // thread): it is handed every event and read for the sticks' state, which
-// the program's thread then puts on the game port (host/sticks.h).
+// the program's thread then puts on the game port (host/window/sticks.h).
 
 #include <SDL.h>
 

@@ -22,6 +22,13 @@
 
 namespace {
 
+// Whether the process is there and has not ended (a zombie has).
+bool still_running(int pid) {
+    std::string stat = test::read_text("/proc/" + std::to_string(pid) + "/stat");
+    auto state = stat.rfind(") ");
+    return state != std::string::npos && state + 2 < stat.size() && stat[state + 2] != 'Z';
+}
+
 // The X server of the tests: the one VGA3D_TEST_DISPLAY names (CI starts
 // one), else a private Xvfb for this test.
 class x_server {
@@ -323,7 +330,12 @@ TEST_F(window, sigterm_ends_the_program_as_esc_does) {
 TEST_F(window, orbit_ends_on_esc_with_its_statistics) {
     std::string id = open(ORBIT_PATH, "orbit", {"--dir", std::string(SOURCE_DIR) + "/data"});
     ASSERT_FALSE(id.empty());
-    x.xdotool({"key", "Escape"});
+    // An Esc that comes before orbit has its own keyboard routine goes into
+    // the BIOS's buffer, which orbit never reads: Esc again until it ends.
+    for (int tries = 0; tries < 100 && still_running(running.pid); ++tries) {
+        x.xdotool({"key", "Escape"});
+        usleep(100'000);
+    }
     auto r = test::finish(running);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\nTotal frames:  "), std::string::npos) << r.out;
