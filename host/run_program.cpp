@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "host/options.h"
 #include "host/program.h"
 #include "host/record/output_files.h"
+#include "host/record/replaced_file.h"
 #include "host/script/script.h"
 #include "host/session/session.h"
 #include "host/terminal/messages.h"
@@ -100,6 +102,8 @@ void add_esc_tap(std::vector<script_event>& events, uint32_t frames) {
 
 // The whole run: options, files, the program; its exit status.
 int run_host(int argc, char** argv, const program_info& program) {
+    timespec started{};
+    clock_gettime(CLOCK_REALTIME, &started);
     const char* name = program.name;
     const std::vector<std::string>& files = program.data_files;
     parse_result parsed = parse_options(argc, argv);
@@ -204,6 +208,9 @@ int run_host(int argc, char** argv, const program_info& program) {
     std::string script_path = o.script.empty() ? "" : absolute(o.script, here);
     if (std::string refused = check_outputs(outputs, script_path); !refused.empty()) {
         return usage_error(name, refused);
+    }
+    for (const output_file& out : outputs) {
+        remove_left_temporary_files(out.path, started);
     }
     config.input_recording_head = recording_head(name + shown_options(o), VGA3D_VERSION);
 

@@ -1,14 +1,20 @@
 #include "host/record/replaced_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "host/data_folder.h"
@@ -25,6 +31,10 @@ struct temporary_slot {
 temporary_slot temporary_slots[8];
 
 int take_slot(const std::string& name) {
+    // A process that exits while writing (exit() from anywhere) removes
+    // them too.
+    static const bool at_exit = std::atexit(remove_temporary_files_now) == 0;
+    (void)at_exit;
     if (name.size() >= PATH_MAX) {
         return -1;
     }
@@ -57,6 +67,22 @@ std::string directory_of(const std::string& path) {
 std::string name_of(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The temporary file's name beside `target`: hidden, the target's name and
+// six letters or digits that make it unique ("XXXXXX" for mkstemp).
+std::string temporary_name(const std::string& target, std::string_view unique) {
+    return "." + name_of(target) + "." + std::string(unique);
+}
+
+// Whether `name` is one temporary_name gave for `target`.
+bool temporary_of(const std::string& name, const std::string& target) {
+    std::string start = temporary_name(target, "");
+    if (name.size() != start.size() + 6 || !name.starts_with(start)) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(start.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 // As many links as the system follows in one path.
@@ -127,6 +153,37 @@ bool target_of(const std::string& path, std::string& target, std::string& why) {
     return true;
 }
 
+void remove_left_temporary_files(const std::string& path, const timespec& started) {
+    std::string target;
+    if (std::string why; !target_of(path, target, why)) {
+        return;
+    }
+    DIR* dir = opendir(directory_of(target).c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    int dir_fd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (!temporary_of(entry->d_name, target)) {
+            continue;
+        }
+        int fd = openat(dir_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat s {};
+        bool older = fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_uid == geteuid() &&
+                     (s.st_mtim.tv_sec < started.tv_sec ||
+                      (s.st_mtim.tv_sec == started.tv_sec && s.st_mtim.tv_nsec < started.tv_nsec));
+        // A run still writing holds its file locked.
+        if (older && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            unlinkat(dir_fd, entry->d_name, 0);
+        }
+        close(fd);
+    }
+    closedir(dir);
+}
+
 bool same_target(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};
@@ -153,7 +210,7 @@ bool replaced_file::begin(const std::string& target, std::string& error) {
     if (!target_of(target, target_, error) || !regular_target(target_, error)) {
         return false;
     }
-    std::string pattern = directory_of(target_) + "/." + name_of(target_) + ".XXXXXX";
+    std::string pattern = directory_of(target_) + "/" + temporary_name(target_, "XXXXXX");
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd_ = mkstemp(name.data());
@@ -161,6 +218,9 @@ bool replaced_file::begin(const std::string& target, std::string& error) {
         error = std::strerror(errno);
         return false;
     }
+    // Held while it is written, so that another run's start-up never takes
+    // it for one left behind.
+    flock(fd_, LOCK_EX | LOCK_NB);
     temporary_ = name.data();
     slot_ = take_slot(temporary_);
     if (fchmod(fd_, mode_for(target_)) != 0) {

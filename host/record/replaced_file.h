@@ -7,6 +7,7 @@
 // is ever removed. Only regular files are written; a device, a FIFO or a
 // socket at the target is refused and never touched.
 
+#include <ctime>
 #include <string>
 
 namespace host {
@@ -25,6 +26,14 @@ bool target_of(const std::string& path, std::string& target, std::string& why);
 // Whether `path` may be written as above: nothing there yet, or a regular
 // file. Else false, with `why` saying what is there.
 bool regular_target(const std::string& path, std::string& why);
+
+// Removes the temporary files that runs ended while writing `path` left
+// beside its target (a run killed by SIGKILL, or on a machine that lost
+// power): only hidden files of this host's naming for that target, regular
+// files of this user last written before `started` (when this process
+// began) and held by no run still writing. Called by run_program for each
+// of its outputs before the run.
+void remove_left_temporary_files(const std::string& path, const timespec& started);
 
 // Whether two targets (as target_of gives them) are one file: the same
 // name, or two names of one file that is there.

@@ -1,6 +1,7 @@
 #include "host/terminal/signals.h"
 
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -16,7 +17,7 @@ volatile sig_atomic_t grace_running = 0;  // the grace's timer is set
 
 // Signals whose default ends the process, other than the quit signals and
 // the faults.
-constexpr int fatal_signals[] = {SIGHUP,  SIGQUIT, SIGPIPE,   SIGUSR1, SIGUSR2,
+constexpr int fatal_signals[] = {SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2,
                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 // The program's own faults: caught only where nobody else has (a
 // sanitizer keeps its own handler and its report).
@@ -47,6 +48,18 @@ void on_fatal_signal(int signal_number) {
 void on_alarm(int signal_number, siginfo_t* info, void*) {
     if (grace_running && info != nullptr && info->si_code == SI_KERNEL) {
         end_now(0, first_signal);
+    }
+    end_now(0, signal_number);
+}
+
+// A SIGPIPE that the process's own write into a pipe nobody reads raised
+// (the kernel's, sent as if by the process itself) is a write error: the
+// write fails with EPIPE and its writer reports it, as for a full disk, and
+// the run goes on to put its recordings in place. One sent by another
+// process is fatal as any other.
+void on_pipe(int signal_number, siginfo_t* info, void*) {
+    if (info != nullptr && info->si_code == SI_USER && info->si_pid == getpid()) {
+        return;
     }
     end_now(0, signal_number);
 }
@@ -85,10 +98,14 @@ void install_signal_handlers(bool headless) {
             sigaction(s, &action, nullptr);
         }
     }
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
     if (!ignored(SIGALRM)) {
-        action.sa_flags = SA_RESTART | SA_SIGINFO;
         action.sa_sigaction = on_alarm;
         sigaction(SIGALRM, &action, nullptr);
+    }
+    if (!ignored(SIGPIPE)) {
+        action.sa_sigaction = on_pipe;
+        sigaction(SIGPIPE, &action, nullptr);
     }
 }
 

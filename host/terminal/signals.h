@@ -7,8 +7,10 @@
 // second would, wherever the program is: deaf to Esc, waiting for a
 // joystick button, or blocked reading a file that never ends. Every other
 // signal that ends a process (SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
-// SIGQUIT, the faults, ...) ends it at once, of that signal; a signal
-// ignored by whoever started the run (SIGHUP under nohup) stays ignored.
+// SIGQUIT, the faults, ...) ends it at once, of that signal, but for the
+// SIGPIPE of the process's own write into a pipe nobody reads, which is a
+// write error (reported, status 1) while the run goes on; a signal ignored
+// by whoever started the run (SIGHUP under nohup) stays ignored.
 // Whichever way, the process ends through end_now (end_now.h).
 
 namespace host {

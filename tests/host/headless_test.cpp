@@ -23,23 +23,6 @@
 
 namespace {
 
-// Whether the process has its own SIGINT handler yet (the host installs one
-// before the program starts); waits a while for it.
-bool catches_sigint(int pid) {
-    for (int tries = 0; tries < 1000; ++tries) {
-        std::string status = test::read_text("/proc/" + std::to_string(pid) + "/status");
-        auto at = status.find("SigCgt:");
-        if (at != std::string::npos) {
-            unsigned long long mask = std::stoull(status.substr(at + 7), nullptr, 16);
-            if (mask & (1ull << (SIGINT - 1))) {
-                return true;
-            }
-        }
-        usleep(10'000);
-    }
-    return false;
-}
-
 class headless : public ::testing::Test {
   protected:
     void SetUp() override { dir = test::make_temp_dir(); }
@@ -270,7 +253,7 @@ TEST_F(headless, ctrl_c_holds_esc_until_the_program_ends_and_a_second_ends_it_at
             test::write_text(dir + "/deaf", "");
         }
         test::process p = test::start({PROBE_PATH, "--headless"}, dir);
-        ASSERT_TRUE(catches_sigint(p.pid));
+        ASSERT_TRUE(test::catches_signal(p.pid, SIGINT));
         kill(p.pid, SIGINT);
         if (deaf) {
             usleep(300'000);
@@ -349,7 +332,7 @@ TEST_F(headless, one_signal_ends_a_run_that_waits_for_outside_input) {
             unlink((dir + "/deaf").c_str());
         }
         test::process p = start_reading(c.argv, dir, dir + "/console");
-        ASSERT_TRUE(catches_sigint(p.pid));
+        ASSERT_TRUE(test::catches_signal(p.pid, SIGINT));
         usleep(100'000);  // well into its wait
         kill(p.pid, c.signal_number);
         // Killed at 2 s, as a test that hung would be: 128 + SIGKILL.
@@ -375,7 +358,7 @@ TEST_F(headless, a_run_ended_by_a_signal_leaves_the_recordings_file_as_it_was) {
             }
             test::process p = test::start(
                 {PROBE_PATH, "--headless", "--speed", "period", "--record", "run.gif"}, dir);
-            ASSERT_TRUE(catches_sigint(p.pid));
+            ASSERT_TRUE(test::catches_signal(p.pid, SIGINT));
             usleep(100'000);
             kill(p.pid, signal_number);
             auto r = test::finish(p, 5);
@@ -451,7 +434,7 @@ TEST_F(headless, the_terminal_is_put_back_however_the_program_ends) {
         }
         EXPECT_TRUE(raw);
         if (deaf) {
-            ASSERT_TRUE(catches_sigint(child));
+            ASSERT_TRUE(test::catches_signal(child, SIGINT));
             kill(child, SIGINT);
         }
         if (c.how == ending::second_ctrl_c) {
@@ -470,10 +453,10 @@ TEST_F(headless, the_terminal_is_put_back_however_the_program_ends) {
             }
         }
         EXPECT_EQ(settings(), static_cast<tcflag_t>(ICANON | ECHO));
-        bool killed = deaf || c.how == ending::closed_pipe;
-        EXPECT_EQ(WIFSIGNALED(status), killed);
+        EXPECT_EQ(WIFSIGNALED(status), deaf);
         if (c.how == ending::closed_pipe) {
-            EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+            // A write error, as a full disk would be: the run is not cut short.
+            EXPECT_EQ(WEXITSTATUS(status), 1);
         }
         close(terminal);
     }

@@ -4,6 +4,7 @@
 // Esc went down and then names the keys still held.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ int probe_main() {
     answer_prompt();
     // With a file "deaf", Esc does not end the probe: only being killed does.
     bool deaf = file_here("deaf");
+    // With a file "exit", it gives up after 20 frames with exit(3), as a
+    // program that meets an error it cannot go on from.
+    bool gives_up = file_here("exit");
     set_video_mode(video_mode_320x200x256);
     outp(dac_write_index, 1);
     outp(dac_data, 63);
@@ -115,6 +119,9 @@ int probe_main() {
         }
         poke_byte(far_add(frame, frames % 64000), 2);
         far_copy(video, frame, 64000);
+        if (gives_up && frames == 20) {
+            std::exit(3);
+        }
         if (peek_dword(tick_counter) - start > give_up_ticks) {
             std::printf("gave up\n");
             break;

@@ -25,6 +25,21 @@ std::string make_temp_dir() {
     return name.data();
 }
 
+bool catches_signal(int pid, int signal_number) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        std::string status = read_text("/proc/" + std::to_string(pid) + "/status");
+        auto at = status.find("SigCgt:");
+        if (at != std::string::npos) {
+            unsigned long long mask = std::stoull(status.substr(at + 7), nullptr, 16);
+            if (mask & (1ull << (signal_number - 1))) {
+                return true;
+            }
+        }
+        usleep(10'000);
+    }
+    return false;
+}
+
 std::string read_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream all;

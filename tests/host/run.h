@@ -36,6 +36,10 @@ process start_with(const std::vector<std::string>& argv, const std::string& dir,
 // whose program missed a key fails instead of hanging.
 run_result finish(process& p, int limit_seconds = 30);
 
+// Whether the process has a handler of its own for `signal_number` yet (the
+// host installs its own before the program starts); waits a while for it.
+bool catches_signal(int pid, int signal_number);
+
 // A fresh empty directory under the system's temporary directory.
 std::string make_temp_dir();
 
