@@ -68,4 +68,12 @@ install(FILES ${PROJECT_BINARY_DIR}/vga3d.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}
 
 # The programs and their data files are installed by vga3d_add_program
 # (demos/, examples/).
+# The documentation in share/doc/vga3d, laid out as in this tree so that
+# the README's links work there too: the README, the guide (docs/, with its
+# HTML page), the reference (reference/, docs/reference), the examples'
+# sources with the CMakeLists.txt that builds them against the installed
+# library (examples/), and the data files' formats (data/README.md).
 install(FILES LICENSE NOTICE CHANGELOG.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES data/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/data)
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+  FILES_MATCHING PATTERN "*.cpp" PATTERN "CMakeLists.txt")

@@ -9,7 +9,8 @@
 #     [NO_INSTALL])
 #
 # builds the executable NAME from SOURCES, linked with vga3d::vga3d (the
-# whole library and the hosts), and tells the program where its files are:
+# whole library and the hosts), and tells the program where its files are
+# (DATA may name files a command of the build makes, such as vga3d::pcx):
 # installed, DATA goes into share/<DATA_FOLDER> (default NAME) and the
 # program into bin/ (as INSTALL_AS when given); in the build tree, the
 # program also finds them in the one folder that holds the DATA files. Each
@@ -61,7 +62,9 @@ function(vga3d_add_program name)
     string(REPLACE "\\" "\\\\" literal_${text} "${${text}}")
     string(REPLACE "\"" "\\\"" literal_${text} "${literal_${text}}")
   endforeach()
-  add_executable(${name} ${arg_SOURCES} ${VGA3D_PROGRAM_BUILD_SOURCE})
+  # The DATA files among the sources, so that those a command of the build
+  # makes (a picture made by vga3d::pcx) are made before the program runs.
+  add_executable(${name} ${arg_SOURCES} ${data_paths} ${VGA3D_PROGRAM_BUILD_SOURCE})
   target_link_libraries(${name} PRIVATE vga3d::vga3d)
   target_compile_definitions(${name} PRIVATE
     VGA3D_PROGRAM_DATA_FOLDER_NAME="${literal_folder_name}"

@@ -2,12 +2,25 @@
 # Each manual page given renders with man -l without a warning, and says
 # what a reader looks for: its name and section, the options, the keys,
 # the files and the installed data folder.
+# With --others first, the pages of the tools and of the examples: they
+# render without a warning and have their name, their options and the
+# pages they lead to.
 set -euo pipefail
 # man-db's sandbox cannot start in some containers; the pages are our own.
 export MAN_DISABLE_SECCOMP=1
 failed=0
+expected_of_programs=("NAME" "--headless" "--frames N" "--dir DIR" "Keys:" "FILES" "SEE ALSO"
+    "share/vga3d")
+expected_of_others=("NAME" "SEE ALSO" "vga3d")
+others=no
+if [ "${1:-}" = --others ]; then
+    others=yes
+    shift
+fi
 for page in "$@"; do
-    name=$(basename "$page" .6)
+    name=$(basename "$page")
+    section=${name##*.}
+    name=${name%.*}
     upper=$(tr '[:lower:]' '[:upper:]' <<<"$name")
     errors=$(mktemp)
     text=$(MANWIDTH=80 man --warnings -l -P cat "$page" 2>"$errors" | col -b)
@@ -17,8 +30,12 @@ for page in "$@"; do
         failed=1
     fi
     rm -f "$errors"
-    for expected in "$upper(6)" "NAME" "$name - " "--headless" "--frames N" "--dir DIR" \
-        "Keys:" "FILES" "SEE ALSO" "share/vga3d"; do
+    if [ "$others" = yes ]; then
+        wanted=("${expected_of_others[@]}")
+    else
+        wanted=("${expected_of_programs[@]}")
+    fi
+    for expected in "$upper($section)" "$name - " "${wanted[@]}"; do
         if ! grep -qF -- "$expected" <<<"$text"; then
             echo "$page: no '$expected' in the page as man shows it"
             failed=1
