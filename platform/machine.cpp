@@ -122,7 +122,8 @@ bool take_interrupts() {
 }
 
 // Host time passes in slices of at most a poll interval, the host's input
-// looked at after each, so that no sleep keeps a key or a quit waiting.
+// looked at after each, so that no sleep keeps a key or a quit waiting; a
+// host whose sleep ends when input comes sleeps to the deadline at once.
 // With `until_interrupt`, an interrupt taken ends the wait early: the
 // program has something to do.
 void pass_time_until(uint64_t deadline_ns, bool until_interrupt) {
@@ -131,7 +132,9 @@ void pass_time_until(uint64_t deadline_ns, bool until_interrupt) {
         if (now >= deadline_ns) {
             return;
         }
-        state.front->sleep_until_ns(std::min(deadline_ns, now + poll_interval_ns));
+        state.front->sleep_until_ns(state.front->sleep_wakes_on_input()
+                                        ? deadline_ns
+                                        : std::min(deadline_ns, now + poll_interval_ns));
         now = state.front->now_ns();
         pass_refreshes(now);
         poll_host(now);

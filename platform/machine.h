@@ -18,6 +18,10 @@ class host {
     virtual uint64_t now_ns();
     // Sleeps until now_ns() reaches the deadline; the machine's pacing.
     virtual void sleep_until_ns(uint64_t deadline_ns);
+    // Whether sleep_until_ns returns as soon as any input comes: then the
+    // machine sleeps to its deadline in one call and polls after it;
+    // otherwise in slices of about a millisecond, polling after each.
+    virtual bool sleep_wakes_on_input() { return false; }
     // Called at a service point about every millisecond of host time: pump
     // events, feed keys, refresh the display when one is due.
     virtual void poll() {}

@@ -166,6 +166,12 @@ void session::sleep_until_ns(uint64_t deadline_ns) {
     window_->sleep_until_ns(deadline_ns + paused_ns_);
 }
 
+// Everything a poll looks at wakes the window's sleep: its events, and no
+// terminal that could still type, nor Esc to repeat while quitting.
+bool session::sleep_wakes_on_input() {
+    return window_->sleep_wakes_on_input() && !quitting_ && (!terminal_ || terminal_->ended());
+}
+
 void session::start_sticks() {
     sticks_started_ = true;
     for (std::size_t i = 0; i < scripted_sticks_.size(); ++i) {

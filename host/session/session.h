@@ -68,6 +68,7 @@ class session final : public pc::host {
 
     uint64_t now_ns() override;
     void sleep_until_ns(uint64_t deadline_ns) override;
+    bool sleep_wakes_on_input() override;
     void poll() override;
     void frame_shown(uint32_t count) override;
     void keyboard_taken() override;

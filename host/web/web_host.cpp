@@ -92,6 +92,8 @@ class page_window final : public window {
     void show(const pc::picture& picture) override;
     void sleep_until_ns(uint64_t deadline_ns) override;
     void set_state(const window_state& state) override;
+    // The page's input ends the sleep's timer (Module.page.sleep).
+    bool sleep_wakes_on_input() const override { return true; }
 
   private:
     void yield_ms(double ms);

@@ -44,6 +44,10 @@ class window {
     virtual void sleep_until_ns(uint64_t deadline_ns) = 0;
     // How to show the run around the picture; called when it changes.
     virtual void set_state(const window_state& state) = 0;
+    // Whether sleep_until_ns returns at once when an event comes, however
+    // far off its deadline: the machine then sleeps to its deadline in one
+    // call rather than waking every millisecond to look for input.
+    virtual bool sleep_wakes_on_input() const { return false; }
 
     // Host time in nanoseconds, steady: the clock of sleep_until_ns. A test
     // window may keep a clock of its own.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -95,6 +96,48 @@ TEST_F(bus_pace_test, a_wait_for_the_retrace_is_no_time_to_catch_up_on) {
         far_fill(far_ptr{0xa000, 0}, static_cast<uint8_t>(i), 64000);
     }
     EXPECT_NEAR(rate_over(0, 140), 35.0, 0.35);
+}
+
+// A host that counts its sleeps, and says whether its sleep ends when input
+// comes.
+struct sleep_counting_host : test::fake_host {
+    bool wakes_on_input = false;
+    std::vector<uint64_t> sleeps_ns;
+
+    void sleep_until_ns(uint64_t deadline_ns) override {
+        sleeps_ns.push_back(deadline_ns - now);
+        fake_host::sleep_until_ns(deadline_ns);
+    }
+    bool sleep_wakes_on_input() override { return wakes_on_input; }
+};
+
+TEST(bus_pace, a_host_whose_sleep_ends_on_input_sleeps_to_the_deadline_at_once) {
+    struct sleep_case {
+        bool wakes_on_input;
+        std::size_t least_per_frame, most_per_frame;  // sleeps
+        uint64_t longest_ns;
+    };
+    // A frame copy takes 1/70 s of the bus: in slices of a millisecond with
+    // a poll after each, or in one sleep (two where the copy is split).
+    for (sleep_case c : {sleep_case{false, 14, 16, ms}, sleep_case{true, 1, 2, second / 70}}) {
+        SCOPED_TRACE(c.wakes_on_input ? "wakes on input" : "sleeps blind");
+        sleep_counting_host host;
+        host.wakes_on_input = c.wakes_on_input;
+        pc::power_on(&host);
+        pc::set_speed(pc::speed::period);
+        pc::vga().seq[pc::seq_memory_mode] = 0x0e;
+        constexpr int frames = 70;
+        for (int i = 0; i < frames; ++i) {
+            far_fill(far_ptr{0xa000, 0}, static_cast<uint8_t>(i), 64000);
+        }
+        int polls = host.polls;
+        pc::power_on();
+        EXPECT_GE(host.sleeps_ns.size(), c.least_per_frame * frames);
+        EXPECT_LE(host.sleeps_ns.size(), c.most_per_frame * frames);
+        EXPECT_LE(*std::max_element(host.sleeps_ns.begin(), host.sleeps_ns.end()), c.longest_ns);
+        // The input is looked at after every sleep.
+        EXPECT_GE(static_cast<std::size_t>(polls), host.sleeps_ns.size());
+    }
 }
 
 TEST_F(bus_pace_test, the_bus_is_unpaced_at_full_speed) {
