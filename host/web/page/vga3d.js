@@ -15,6 +15,12 @@
     const consoleArea = document.getElementById("console");
     const stopButton = document.getElementById("stop");
     const shotsLine = document.getElementById("screenshots");
+    const header = document.querySelector("header");
+    const stage = document.getElementById("stage");
+    const bar = document.getElementById("bar");
+    const dpad = document.getElementById("dpad");
+    const keys = document.getElementById("keys");
+    const stick = document.getElementById("stick");
 
     // The kinds of event, as host/web/web_host.cpp numbers them.
     const KEY_DOWN = 1, KEY_UP = 2, FOCUS_LOST = 3, MOUSE_AT = 4, MOUSE_BUTTON = 5,
@@ -22,17 +28,27 @@
     const events = [];
     // The program's sleep under way: ends it early, as input has come.
     let wake = null;
-    function queue(e) {
-        events.push(e);
+    function nudge() {
         if (wake) {
             wake();
         }
+    }
+    function queue(e) {
+        events.push(e);
+        nudge();
     }
     const swallowed = new Set();  // hotkeys, whose release the program never sees
     let running = false;
     let recording = null;  // the input recording's file, when there is one
     let wantedScale = 0;
     let aspect = true;
+    // The on-screen controls: on a touch screen, or asked for with ?touch;
+    // the stick for flight, whose joystick it is.
+    const touchShown = new URLSearchParams(location.search).has("touch") ||
+                       window.matchMedia("(pointer: coarse)").matches;
+    const stickShown = touchShown && program === "flight";
+    dpad.hidden = keys.hidden = !touchShown;
+    stick.hidden = document.getElementById("fire").hidden = !stickShown;
 
     const vga3d = {
         // The picture last shown: palette indices and the DAC's palette
@@ -48,81 +64,145 @@
     };
     window.vga3d = vga3d;
 
-    // Drawing: the picture one pixel a pixel, blown up by whole numbers
-    // without smoothing, then brought to the canvas smoothly: sharp edges
-    // and equal pixels without a blur.
-    const source = document.createElement("canvas");
-    const sharp = document.createElement("canvas");
-    let image = null;
-
+    // Where the picture and the on-screen controls go. The header, the
+    // picture, the controls and the status bar all fit the visible part of
+    // the window (or the screen, full screen), the picture at 4:3 (or with
+    // square pixels) at a whole scale where one of 2 or more fits, else as
+    // large as fits. On a touch screen the controls go beside the picture
+    // in landscape and under it in portrait.
     function layout() {
         const shown = vga3d.shown;
         const w = shown && shown.width > 0 ? shown.width : 320;
         const h = shown && shown.width > 0 ? shown.height : 200;
         const baseW = aspect ? 320 : w;
         const baseH = aspect ? 240 : h;
-        const room = Math.max(box.clientWidth, baseW);
-        let scale = Math.max(1, Math.floor(room / baseW));
-        if (wantedScale > 0) {
-            scale = Math.min(scale, wantedScale);
+        const full = document.fullscreenElement === stage;
+        const viewW = full ? window.innerWidth : document.documentElement.clientWidth;
+        const viewH = full ? window.innerHeight
+                           : (window.visualViewport ? window.visualViewport.height
+                                                    : window.innerHeight);
+        const roomH = full ? viewH
+                           : Math.max(120, Math.floor(viewH - header.offsetHeight -
+                                                      bar.offsetHeight));
+        const fit = (roomW, roomPictureH) => {
+            let s = Math.max(0.1, Math.min(roomW / baseW, roomPictureH / baseH));
+            if (wantedScale > 0) {
+                s = Math.min(s, wantedScale);
+            }
+            if (s >= 2) {
+                s = Math.floor(s);
+            }
+            return [Math.floor(baseW * s), Math.floor(baseH * s)];
+        };
+        const place = (element, x, y) => {
+            element.style.left = Math.round(x) + "px";
+            element.style.top = Math.round(y) + "px";
+        };
+        const clamp = (x, low, high) => Math.max(low, Math.min(high, x));
+        let pictureW, pictureH, stageH, pictureX, pictureY;
+        stage.classList.toggle("portrait", touchShown && viewW <= roomH);
+        if (!touchShown) {
+            [pictureW, pictureH] = fit(viewW, roomH);
+            stageH = full ? viewH : pictureH;
+            pictureX = (viewW - pictureW) / 2;
+            pictureY = (stageH - pictureH) / 2;
+        } else if (viewW > roomH) {
+            // Landscape: the arrows on the left, the keys and the stick on
+            // the right.
+            const k = Math.floor(clamp(Math.min(roomH / (stickShown ? 5.6 : 3.6),
+                                                (viewW - roomH * 4 / 3) / 7.5), 28, 64));
+            const m = Math.round(k / 4);
+            stage.style.setProperty("--key", k + "px");
+            const side = 3 * k + 2 * Math.round(k / 8) + 2 * m;
+            [pictureW, pictureH] = fit(viewW - 2 * side, roomH);
+            stageH = roomH;
+            pictureX = (viewW - pictureW) / 2;
+            pictureY = (stageH - pictureH) / 2;
+            place(dpad, m, (stageH - dpad.offsetHeight) / 2);
+            const rightH = keys.offsetHeight + (stickShown ? m + stick.offsetHeight : 0);
+            const top = (stageH - rightH) / 2;
+            place(keys, viewW - m - keys.offsetWidth, top);
+            place(stick, viewW - m - stick.offsetWidth, top + keys.offsetHeight + m);
+        } else {
+            // Portrait: under the picture the keys in a row, the arrows
+            // and the stick under them.
+            const k = Math.floor(clamp(viewW / 7.4, 32, 64));
+            const m = Math.round(k / 4);
+            stage.style.setProperty("--key", k + "px");
+            const controlsH = keys.offsetHeight + dpad.offsetHeight + 3 * m;
+            [pictureW, pictureH] = fit(viewW, roomH - controlsH);
+            stageH = roomH;
+            pictureX = (viewW - pictureW) / 2;
+            pictureY = Math.max(0, (stageH - controlsH - pictureH) / 2);
+            // The controls at the bottom, where the thumbs are.
+            const keysY = stageH - controlsH + m;
+            place(keys, (viewW - keys.offsetWidth) / 2, keysY);
+            const padsY = keysY + keys.offsetHeight + m;
+            place(dpad, stickShown ? m : (viewW - dpad.offsetWidth) / 2, padsY);
+            place(stick, viewW - m - stick.offsetWidth, padsY);
         }
-        const cssW = baseW * scale, cssH = baseH * scale;
+        stage.style.height = stageH + "px";
+        box.style.width = pictureW + "px";
+        box.style.height = pictureH + "px";
+        place(box, pictureX, pictureY);
+        // Sharp pixels when enlarging; shrunk (text mode on a phone), a
+        // smooth picture keeps the letters readable.
         const dpr = window.devicePixelRatio || 1;
-        canvas.style.width = cssW + "px";
-        canvas.style.height = cssH + "px";
-        canvas.width = Math.round(cssW * dpr);
-        canvas.height = Math.round(cssH * dpr);
-        draw();
+        canvas.classList.toggle("shrunk", pictureW * dpr < w || pictureH * dpr < h);
+    }
+
+    // Drawing: the picture goes into the canvas pixel for pixel, its
+    // colours from a table that changes only with the DAC, once per
+    // display refresh at most and only when a new one came; the browser
+    // scales the canvas to its place.
+    const context = canvas.getContext("2d", { alpha: false });
+    let image = null;
+    const colours = new Uint32Array(256);
+    let coloursOf = null;  // the DAC palette the colours were made from
+    let handedOver = null;  // the latest picture not yet drawn
+    let drawWanted = false;
+
+    function show(indices, width, height, palette, frame) {
+        handedOver = { frame, width, height, indices: indices.slice(), palette: palette.slice() };
+        if (!drawWanted) {
+            drawWanted = true;
+            requestAnimationFrame(draw);
+        }
     }
 
     function draw() {
-        const g = canvas.getContext("2d");
-        g.fillStyle = "#000";
-        g.fillRect(0, 0, canvas.width, canvas.height);
-        const shown = vga3d.shown;
-        if (!shown || shown.width <= 0 || !image) {
+        drawWanted = false;
+        const p = handedOver;
+        handedOver = null;
+        if (!p) {
             return;
         }
-        const kx = Math.max(1, Math.ceil(canvas.width / shown.width));
-        const ky = Math.max(1, Math.ceil(canvas.height / shown.height));
-        if (sharp.width !== shown.width * kx || sharp.height !== shown.height * ky) {
-            sharp.width = shown.width * kx;
-            sharp.height = shown.height * ky;
-        }
-        const s = sharp.getContext("2d");
-        s.imageSmoothingEnabled = false;
-        s.drawImage(source, 0, 0, sharp.width, sharp.height);
-        g.imageSmoothingEnabled = true;
-        g.imageSmoothingQuality = "medium";
-        g.drawImage(sharp, 0, 0, canvas.width, canvas.height);
-    }
-
-    function show(indices, width, height, palette, frame) {
-        const resized = !vga3d.shown || vga3d.shown.width !== width ||
-                        vga3d.shown.height !== height;
-        vga3d.shown = { frame, width, height, indices: indices.slice(), palette: palette.slice() };
-        if (width > 0 && height > 0) {
-            if (!image || image.width !== width || image.height !== height) {
-                image = new ImageData(width, height);
-                source.width = width;
-                source.height = height;
+        const resized = !vga3d.shown || vga3d.shown.width !== p.width ||
+                        vga3d.shown.height !== p.height;
+        vga3d.shown = p;
+        if (p.width > 0 && p.height > 0) {
+            if (!image || image.width !== p.width || image.height !== p.height) {
+                canvas.width = p.width;
+                canvas.height = p.height;
+                image = context.createImageData(p.width, p.height);
+            }
+            if (!coloursOf || coloursOf.some((c, i) => c !== p.palette[i])) {
+                coloursOf = p.palette;
+                for (let i = 0; i < 256; i++) {
+                    const r = dac8(p.palette[i * 3]), g = dac8(p.palette[i * 3 + 1]),
+                          b = dac8(p.palette[i * 3 + 2]);
+                    colours[i] = 0xff000000 | b << 16 | g << 8 | r;
+                }
             }
             const rgba = new Uint32Array(image.data.buffer);
-            const colours = new Uint32Array(256);
-            for (let i = 0; i < 256; i++) {
-                const r = dac8(palette[i * 3]), g = dac8(palette[i * 3 + 1]),
-                      b = dac8(palette[i * 3 + 2]);
-                colours[i] = 0xff000000 | b << 16 | g << 8 | r;
-            }
-            for (let i = 0; i < width * height; i++) {
+            const indices = p.indices;
+            for (let i = 0; i < indices.length; i++) {
                 rgba[i] = colours[indices[i]];
             }
-            source.getContext("2d").putImageData(image, 0, 0);
+            context.putImageData(image, 0, 0);
         }
         if (resized) {
             layout();
-        } else {
-            draw();
         }
     }
 
@@ -136,7 +216,7 @@
             if (document.fullscreenElement) {
                 document.exitFullscreen();
             } else {
-                box.requestFullscreen().catch(() => {});
+                stage.requestFullscreen().catch(() => {});
             }
             return true;
         }
@@ -204,7 +284,7 @@
     const driverButton = [1, 3, 2];
     canvas.addEventListener("pointermove", mouseAt);
     canvas.addEventListener("pointerdown", e => {
-        canvas.focus();
+        canvas.focus({ preventScroll: true });
         canvas.setPointerCapture(e.pointerId);
         mouseAt(e);
         if (e.button >= 0 && e.button <= 2) {
@@ -233,10 +313,17 @@
             slots[at] = null;
         }
     });
+    // With the on-screen stick, it is stick A and the first gamepad stick B.
     function gamepads() {
         const pads = navigator.getGamepads ? navigator.getGamepads() : [];
         const out = [];
-        for (const index of slots) {
+        if (stickShown) {
+            // A tap of A shorter than the time between two looks is seen once.
+            out.push(1, touchStick.x, touchStick.y, touchStick.fire > 0 || touchStick.tapped ? 1 : 0,
+                     0);
+            touchStick.tapped = false;
+        }
+        for (const index of stickShown ? slots.slice(0, 1) : slots) {
             const p = index === null ? null : pads[index];
             if (!p || !p.connected) {
                 out.push(0, 0, 0, 0, 0);
@@ -247,6 +334,141 @@
             out.push(1, axis(0), axis(1), button(0), button(1));
         }
         return out;
+    }
+
+    // The on-screen controls. Each is a key of the PC's, held while a
+    // finger (or the mouse) is on it and let go when the last one leaves,
+    // through the same events as the keyboard's; any number at once. The
+    // arrows are one pad: a finger away from its middle holds the arrow it
+    // points to, or two for a diagonal, and changes them as it slides. The
+    // stick follows a finger dragged on it and comes back to the middle
+    // when let go; its button, A, is stick A's first.
+    const touchStick = { x: 0, y: 0, fire: 0, tapped: false };
+    const controlHeld = new Map();  // key code -> fingers on it
+    const fingers = new Map();  // pointerId -> { codes, fire, stick }
+    function holdKey(code, down) {
+        const count = (controlHeld.get(code) ?? 0) + (down ? 1 : -1);
+        if (count > 0) {
+            controlHeld.set(code, count);
+        } else {
+            controlHeld.delete(code);
+        }
+        if (down && count === 1) {
+            vga3d.keyFrame = vga3d.frames;
+            queue({ kind: KEY_DOWN, code, a: 0 });
+        } else if (!down && count === 0) {
+            queue({ kind: KEY_UP, code });
+        }
+        for (const element of stage.querySelectorAll(`[data-code="${code}"]`)) {
+            element.classList.toggle("down", count > 0);
+        }
+    }
+    function holdKeys(finger, codes) {
+        for (const code of finger.codes) {
+            if (!codes.has(code)) {
+                holdKey(code, false);
+            }
+        }
+        for (const code of codes) {
+            if (!finger.codes.has(code)) {
+                holdKey(code, true);
+            }
+        }
+        finger.codes = codes;
+    }
+    function arrowsAt(e) {
+        const r = dpad.getBoundingClientRect();
+        const x = (e.clientX - r.left) / r.width * 2 - 1;
+        const y = (e.clientY - r.top) / r.height * 2 - 1;
+        const codes = new Set();
+        if (Math.hypot(x, y) < 0.25) {
+            return codes;
+        }
+        const a = Math.atan2(y, x) / Math.PI * 8;  // eighths of a half turn, 0 to the right
+        if (Math.abs(a) < 3) {
+            codes.add("ArrowRight");
+        }
+        if (Math.abs(a) > 5) {
+            codes.add("ArrowLeft");
+        }
+        if (a > 1 && a < 7) {
+            codes.add("ArrowDown");
+        }
+        if (a < -1 && a > -7) {
+            codes.add("ArrowUp");
+        }
+        return codes;
+    }
+    function stickAt(e) {
+        const r = stick.getBoundingClientRect();
+        const reach = r.width * 0.35;
+        const clamp = v => Math.max(-1, Math.min(1, v));
+        touchStick.x = clamp((e.clientX - r.left - r.width / 2) / reach);
+        touchStick.y = clamp((e.clientY - r.top - r.height / 2) / reach);
+        knob.style.transform = `translate(calc(-50% + ${touchStick.x * reach}px), ` +
+                               `calc(-50% + ${touchStick.y * reach}px))`;
+        nudge();
+    }
+    const knob = document.getElementById("stick-knob");
+    const fire = document.getElementById("fire");
+    function fingerDown(e) {
+        if (!running) {
+            return;
+        }
+        e.preventDefault();
+        e.currentTarget.setPointerCapture(e.pointerId);
+        const finger = { codes: new Set(), fire: false, stick: false };
+        fingers.set(e.pointerId, finger);
+        if (e.currentTarget === dpad) {
+            holdKeys(finger, arrowsAt(e));
+        } else if (e.currentTarget === stick) {
+            finger.stick = true;
+            stickAt(e);
+        } else if (e.currentTarget === fire) {
+            finger.fire = true;
+            touchStick.fire++;
+            touchStick.tapped = true;
+            fire.classList.add("down");
+            nudge();
+        } else {
+            holdKeys(finger, new Set([e.currentTarget.dataset.code]));
+        }
+    }
+    function fingerMoved(e) {
+        const finger = fingers.get(e.pointerId);
+        if (!finger) {
+            return;
+        }
+        if (e.currentTarget === dpad) {
+            holdKeys(finger, arrowsAt(e));
+        } else if (finger.stick) {
+            stickAt(e);
+        }
+    }
+    function fingerUp(e) {
+        const finger = fingers.get(e.pointerId);
+        if (!finger) {
+            return;
+        }
+        fingers.delete(e.pointerId);
+        holdKeys(finger, new Set());
+        if (finger.stick) {
+            touchStick.x = touchStick.y = 0;
+            knob.style.transform = "";
+            nudge();
+        }
+        if (finger.fire && --touchStick.fire === 0) {
+            fire.classList.remove("down");
+            nudge();
+        }
+    }
+    for (const control of [dpad, stick, ...keys.querySelectorAll(".key")]) {
+        control.addEventListener("pointerdown", fingerDown);
+        control.addEventListener("pointermove", fingerMoved);
+        control.addEventListener("pointerup", fingerUp);
+        control.addEventListener("pointercancel", fingerUp);
+        control.addEventListener("lostpointercapture", fingerUp);
+        control.addEventListener("contextmenu", e => e.preventDefault());
     }
 
     // Screenshots: kept for the page's scripts, and offered as indexed PNG
@@ -379,6 +601,9 @@
         }
         for (const [name, value] of params) {
             const option = "--" + name;
+            if (name === "touch") {
+                continue;  // the page's own: the on-screen controls
+            }
             if (name === "script" && value !== "") {
                 const response = await fetch(value);
                 if (!response.ok) {
@@ -433,9 +658,10 @@
 
     stopButton.addEventListener("click", () => {
         queue({ kind: QUIT });
-        canvas.focus();
+        canvas.focus({ preventScroll: true });
     });
     window.addEventListener("resize", layout);
+    window.visualViewport?.addEventListener("resize", layout);
     document.addEventListener("fullscreenchange", layout);
 
     // Opened as a file, the browser lets the page load no program: say how
@@ -491,7 +717,7 @@
             running = true;
             stopButton.disabled = false;
             statusLine.textContent = program + " is running.";
-            canvas.focus();
+            canvas.focus({ preventScroll: true });
             let status;
             try {
                 status = await runMain(args);
