@@ -106,7 +106,13 @@ class page_window final : public window {
     uint32_t frame_ = 0;  // the frames shown, as the page was last told
 };
 
+// The page runs only while the program yields: it learns the frame count
+// then, as it stands.
 void page_window::yield_ms(double ms) {
+    if (uint32_t frames = pc::frames_shown(); frames != frame_) {
+        frame_ = frames;
+        page_frame(frames);
+    }
     page_sleep(ms);
     last_yield_ns_ = now_ns();
 }
@@ -120,10 +126,6 @@ void page_window::take_events(std::vector<window_event>& events) {
     uint64_t now = now_ns();
     if (now - last_yield_ns_ >= yield_interval_ns) {
         yield_ms(0);
-    }
-    if (uint32_t frames = pc::frames_shown(); frames != frame_) {
-        frame_ = frames;
-        page_frame(frames);
     }
     std::array<int32_t, 4> values{};
     std::array<char, 32> code{};

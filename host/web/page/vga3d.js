@@ -163,6 +163,7 @@
     let drawWanted = false;
 
     function show(indices, width, height, palette, frame) {
+        vga3d.frames = frame;
         handedOver = { frame, width, height, indices: indices.slice(), palette: palette.slice() };
         if (!drawWanted) {
             drawWanted = true;
