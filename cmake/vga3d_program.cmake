@@ -13,7 +13,8 @@
 # (DATA may name files a command of the build makes, such as vga3d::pcx):
 # installed, DATA goes into share/<DATA_FOLDER> (default NAME) and the
 # program into bin/ (as INSTALL_AS when given); in the build tree, the
-# program also finds them in the one folder that holds the DATA files. Each
+# program also finds them where they are (in the one folder that holds
+# them, or through a folder of links to them, NAME_data in the build). Each
 # file the program opens is looked for in the current directory first,
 # then in share/<DATA_FOLDER> beside the executable's bin/, then in that
 # folder of the build. NO_INSTALL installs neither.
@@ -34,19 +35,36 @@ function(vga3d_add_program name)
     set(folder_name ${arg_DATA_FOLDER})
   endif()
 
-  # The build tree's data folder: the one folder of the DATA files.
+  # The build tree's data folder: the one folder of the DATA files, or,
+  # when they lie in several, a folder of links to them.
   set(build_data "")
+  set(folders "")
+  set(names "")
   foreach(file IN LISTS arg_DATA)
     get_filename_component(path ${file} ABSOLUTE)
     get_filename_component(dir ${path} DIRECTORY)
-    if(build_data STREQUAL "")
-      set(build_data ${dir})
-    elseif(NOT dir STREQUAL build_data)
-      message(FATAL_ERROR "vga3d_add_program(${name}): the DATA files lie in more than one "
-        "folder (${build_data} and ${dir}); keep them in one")
+    get_filename_component(file_name ${path} NAME)
+    if(file_name IN_LIST names)
+      message(FATAL_ERROR "vga3d_add_program(${name}): two DATA files are named ${file_name}")
     endif()
+    list(APPEND names ${file_name})
     list(APPEND data_paths ${path})
+    if(NOT dir IN_LIST folders)
+      list(APPEND folders ${dir})
+    endif()
   endforeach()
+  list(LENGTH folders folder_count)
+  if(folder_count EQUAL 1)
+    set(build_data ${folders})
+  elseif(folder_count GREATER 1)
+    set(build_data ${CMAKE_CURRENT_BINARY_DIR}/${name}_data)
+    file(REMOVE_RECURSE ${build_data})
+    file(MAKE_DIRECTORY ${build_data})
+    foreach(path IN LISTS data_paths)
+      get_filename_component(file_name ${path} NAME)
+      file(CREATE_LINK ${path} ${build_data}/${file_name} SYMBOLIC)
+    endforeach()
+  endif()
   # A web page's files are put into it; its build names no folder of the
   # machine it was built on.
   if(EMSCRIPTEN)
