@@ -7,10 +7,10 @@ set(web_page_dir ${PROJECT_SOURCE_DIR}/host/web/page)
 # One thread that never returns to the browser: the host's sleeps unwind
 # the stack to the browser and rewind it (ASYNCIFY). The page starts the
 # program itself, with the options it read from its address, and learns of
-# its end when main's promise settles.
+# its end when main's promise settles; a headless run goes on in a worker.
 set(web_link_options
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
-  -sINVOKE_RUN=0 -sENVIRONMENT=web
+  -sINVOKE_RUN=0 -sENVIRONMENT=web,worker
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_vga3d_option_takes_value
   -sEXPORTED_RUNTIME_METHODS=ccall,FS,stringToUTF8,lengthBytesUTF8)
@@ -36,6 +36,9 @@ endfunction()
 vga3d_web_page(flight "flight: fly the raven" raven.plg standard.pal)
 vga3d_web_page(orbit "orbit: around the raven" raven.plg standard.pal)
 vga3d_web_page(tour "tour: the toolkit" tour.pcx tour_sprites.pcx)
-foreach(file index.html vga3d.js vga3d.css)
+foreach(file index.html vga3d.js vga3d.css run_main.js headless.js keys.txt)
   configure_file(${web_page_dir}/${file} ${VGA3D_WEB_DIR}/${file} COPYONLY)
 endforeach()
+# The tour's script, for the address the README gives as an example.
+configure_file(${PROJECT_SOURCE_DIR}/tests/goldens/tour.script ${VGA3D_WEB_DIR}/tour.script
+  COPYONLY)

@@ -4,16 +4,27 @@
 // the session's screenshots and recordings. It needs no SDL.
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "host/window/window.h"
 
 namespace host {
 
+// How many frames a headless run has shown, told at the session's polls
+// (host time `now_ns`) to whoever watches the run: the web build's page,
+// whose worker runs the program (web/headless_progress.cpp); nobody
+// natively.
+#if defined(__EMSCRIPTEN__)
+void tell_frames_shown(uint64_t now_ns);
+#else
+inline void tell_frames_shown(uint64_t /*now_ns*/) {}
+#endif
+
 // The window of a run with --headless; run_program makes it.
 class headless_window final : public window {
   public:
-    void take_events(std::vector<window_event>&) override {}
+    void take_events(std::vector<window_event>&) override { tell_frames_shown(now_ns()); }
     void show(const pc::picture&) override {}
     // --speed period headless: the machine paced to the host's clock.
     void sleep_until_ns(uint64_t deadline_ns) override {

@@ -1,10 +1,11 @@
 // The page around one program of the web build: it reads the host's options
 // from the page's address, starts the program, draws the pictures the host
 // hands it into the canvas and queues the page's input for the host
-// (host/web/web_host.cpp takes it at the session's polls), and lets the
-// program sleep until its next moment or the next input. For scripts and
-// tests, window.vga3d holds the picture shown, the screenshots taken and the
-// program's end.
+// (host/web/web_host.cpp takes it at the session's polls), from the
+// keyboard, the mouse, gamepads and its own on-screen controls, and lets
+// the program sleep until its next moment or the next input. A headless
+// run goes to a worker (headless.js). For scripts and tests, window.vga3d
+// holds the picture shown, the screenshots taken and the program's end.
 "use strict";
 
 (function () {
@@ -564,11 +565,8 @@
 
     // A recording of the input (?record-input=NAME), offered for download
     // from the page's list of files once the program has ended.
-    function offerRecording(file) {
-        let data;
-        try {
-            data = Module.FS.readFile(file);
-        } catch (e) {
+    function offerRecording(file, data) {
+        if (!data) {
             return;
         }
         const name = file.substring(file.lastIndexOf("/") + 1);
@@ -594,6 +592,7 @@
     // on a command line. The script is fetched from beside the page.
     async function optionsFromAddress() {
         const args = [];
+        const files = [];  // [path, bytes]: the scripts, for the program's file system
         const takesValue = name => Module.ccall("vga3d_option_takes_value", "number",
                                                 ["string"], [name]) !== 0;
         const params = [...new URLSearchParams(location.search)];
@@ -611,8 +610,7 @@
                     throw new Error("cannot fetch the script " + value + ": " + response.status);
                 }
                 const file = "/input/" + value.substring(value.lastIndexOf("/") + 1);
-                Module.FS.mkdirTree("/input");
-                Module.FS.writeFile(file, new Uint8Array(await response.arrayBuffer()));
+                files.push([file, new Uint8Array(await response.arrayBuffer())]);
                 args.push(option + "=" + file);
             } else if (value === "" && !takesValue(option)) {
                 args.push(option);
@@ -623,23 +621,62 @@
                 recording = value.startsWith("/") ? value : "/" + value;
             }
         }
-        return args;
+        return { args, files };
     }
 
-    // main(argc, argv) through its promise: the program's stack comes and
-    // goes while it runs, and its status arrives at its true end.
-    async function runMain(args) {
-        const argv = [program, ...args];
-        const pointers = Module._malloc(4 * (argv.length + 1));
-        argv.forEach((arg, i) => {
-            const size = Module.lengthBytesUTF8(arg) + 1;
-            const text = Module._malloc(size);
-            Module.stringToUTF8(arg, text, size);
-            Module.HEAP32[(pointers >> 2) + i] = text;
+
+    // --headless: the program runs in a worker (headless.js), where it never
+    // holds up the page, which shows the frames it has shown, its console's
+    // text and its screenshots as they come, and the input recording at the
+    // end. Stop ends the worker: a headless run takes no input. The
+    // program's status, or null when stopped.
+    function runHeadless(argv, files) {
+        stage.hidden = true;
+        statusLine.textContent = program + " runs headless, in the background.";
+        const worker = new Worker("headless.js");
+        return new Promise(done => {
+            const finish = status => {
+                worker.terminate();
+                stopButton.removeEventListener("click", stop);
+                done(status);
+            };
+            const stop = () => {
+                vga3d.error = "stopped";
+                finish(null);
+            };
+            stopButton.addEventListener("click", stop);
+            worker.onmessage = ({ data }) => {
+                switch (data.kind) {
+                    case "text":
+                        data.bytes.forEach(consoleByte);
+                        break;
+                    case "frames":
+                        vga3d.frames = data.frames;
+                        statusLine.textContent = program + " runs headless, in the background: " +
+                                                 data.frames + " frames shown.";
+                        break;
+                    case "screenshot":
+                        screenshot(data.file, data.indices, data.width, data.height,
+                                   data.palette);
+                        break;
+                    case "error":
+                        vga3d.error = data.what;
+                        finish(null);
+                        break;
+                    case "ended":
+                        if (recording) {
+                            offerRecording(recording, data.recording);
+                        }
+                        finish(data.status);
+                        break;
+                }
+            };
+            worker.onerror = e => {
+                vga3d.error = e.message;
+                finish(null);
+            };
+            worker.postMessage({ program, argv, files, recording });
         });
-        Module.HEAP32[(pointers >> 2) + argv.length] = 0;
-        return Module.ccall("main", "number", ["number", "number"], [argv.length, pointers],
-                            { async: true });
     }
 
     function ended(status) {
@@ -648,13 +685,24 @@
         if (consoleArea.textContent !== "" && !consoleArea.textContent.endsWith("\n")) {
             consoleArea.textContent += "\n";
         }
-        if (recording) {
-            offerRecording(recording);
-        }
         vga3d.ended = status;
         stopButton.disabled = true;
+        if (status === null) {
+            statusLine.textContent = program + " was stopped" +
+                                     (vga3d.error === "stopped" ? "." : ": " + vga3d.error);
+            return;
+        }
         statusLine.textContent = program + " has ended" +
                                  (status === 0 ? "." : " (status " + status + ").");
+    }
+
+    // A file the program wrote, or nothing.
+    function readFile(file) {
+        try {
+            return Module.FS.readFile(file);
+        } catch (e) {
+            return null;
+        }
     }
 
     stopButton.addEventListener("click", () => {
@@ -707,28 +755,30 @@
             statusLine.textContent = program + " stopped: " + what;
         },
         async onRuntimeInitialized() {
-            let args;
+            let options;
             try {
-                args = await optionsFromAddress();
+                options = await optionsFromAddress();
             } catch (e) {
                 vga3d.error = e.message;
                 statusLine.textContent = e.message;
                 return;
             }
-            running = true;
+            const argv = [program, ...options.args];
             stopButton.disabled = false;
+            if (options.args.includes("--headless")) {
+                ended(await runHeadless(argv, options.files));
+                return;
+            }
+            for (const [path, bytes] of options.files) {
+                Module.FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
+                Module.FS.writeFile(path, bytes);
+            }
+            running = true;
             statusLine.textContent = program + " is running.";
             canvas.focus({ preventScroll: true });
-            let status;
-            try {
-                status = await runMain(args);
-            } catch (e) {
-                // Ended at once (the Stop pressed again): the C library's
-                // exit ends the program's stack with its status.
-                if (!e || e.name !== "ExitStatus") {
-                    throw e;
-                }
-                status = e.status;
+            const status = await self.vga3dRunMain(Module, argv);
+            if (recording) {
+                offerRecording(recording, readFile(recording));
             }
             ended(status);
         },
