@@ -24,15 +24,21 @@ constexpr std::array option_entries{
                  "write every input given to the program to FILE as a script, which --script "
                  "replays to the same pictures"},
     option_entry{"--screenshot", "N:FILE",
-                 "save the picture as PNG once N frames are shown (may be repeated)"},
-    option_entry{"--record", "FILE.gif", "record every frame shown as an animated GIF"},
+                 "save the picture as PNG once N frames are shown, or with @T:FILE the picture "
+                 "the display shows at T seconds of emulated time, such as @2.5:shot.png (may be "
+                 "repeated)"},
+    option_entry{"--record", "FILE.gif",
+                 "record the screen as an animated GIF: a frame for each refresh of the emulated "
+                 "display (70 a second) at which the picture changed, lasting until the next"},
     option_entry{"--frames", "N",
                  "end the program as a tap of Esc does once N frames are shown, for quick looks "
                  "and timing runs"},
     option_entry{"--speed", "period|max",
-                 "emulated speed: period is a fast machine of the time, about 70 frames a "
-                 "second; max is as fast as this machine goes (default: period in a window, max "
-                 "headless)"},
+                 "emulated speed: period (the default) is a fast machine of the time, about 70 "
+                 "frames a second, paced to this machine's clock in a window; headless it keeps "
+                 "the emulated machine's own time, in which the program's waits take no time and "
+                 "every run reads the same clock at the same points; max is as fast as this "
+                 "machine goes, on its clock"},
     option_entry{"--scale", "N",
                  "window scale, 1 to 16 (default: the largest window in 90 % of the desktop "
                  "at which the picture or the text is at a whole scale across)",
@@ -56,6 +62,35 @@ const option_entry* find_option(std::string_view name) {
         }
     }
     return nullptr;
+}
+
+// Seconds with up to nine decimals ("2", "0.25") as nanoseconds.
+std::optional<uint64_t> seconds_as_ns(std::string_view text) {
+    constexpr uint64_t ns_per_s = 1'000'000'000;
+    auto point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+    if (whole.empty() || whole.size() > 9 || fraction.size() > 9 ||
+        (point != std::string_view::npos && fraction.empty())) {
+        return std::nullopt;
+    }
+    uint64_t ns = 0;
+    for (char c : whole) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        ns = ns * 10 + static_cast<uint64_t>(c - '0');
+    }
+    ns *= ns_per_s;
+    uint64_t place = ns_per_s;
+    for (char c : fraction) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        place /= 10;
+        ns += place * static_cast<uint64_t>(c - '0');
+    }
+    return ns;
 }
 
 std::optional<uint32_t> whole_number(std::string_view text) {
@@ -156,18 +191,30 @@ struct reader {
             return v.has_value();
         }
         if (name == "--screenshot") {
-            constexpr std::string_view expected = "FRAMES:FILE, such as 100:shot.png";
+            constexpr std::string_view expected =
+                "FRAMES:FILE or @SECONDS:FILE, such as 100:shot.png or @2.5:shot.png";
             auto v = value(name, inline_value, expected);
             if (!v) {
                 return false;
             }
             auto colon = v->find(':');
-            auto frame = whole_number(std::string_view(*v).substr(0, colon));
-            if (colon == std::string::npos || !frame || colon + 1 == v->size()) {
+            std::string_view when = std::string_view(*v).substr(0, colon);
+            screenshot_request request;
+            bool read = colon != std::string::npos && colon + 1 < v->size();
+            if (read && when.starts_with('@')) {
+                request.at_ns = seconds_as_ns(when.substr(1));
+                read = request.at_ns.has_value();
+            } else if (read) {
+                auto frame = whole_number(when);
+                request.frame = frame.value_or(0);
+                read = frame.has_value();
+            }
+            if (!read) {
                 return fail("--screenshot expects " + std::string(expected) + ", not " +
                             quoted(*v));
             }
-            o.screenshots.push_back(screenshot_request{*frame, v->substr(colon + 1)});
+            request.file = v->substr(colon + 1);
+            o.screenshots.push_back(std::move(request));
             return true;
         }
         if (name == "--frames") {
@@ -355,6 +402,14 @@ std::string usage(std::string_view program, const help_details& details) {
         text += "Ctrl+C ends the program as Esc does.\n";
     }
     return text;
+}
+
+std::string seconds_text(uint64_t ns) {
+    std::string fraction = std::to_string(ns % 1'000'000'000 + 1'000'000'000).substr(1);
+    while (!fraction.empty() && fraction.back() == '0') {
+        fraction.pop_back();
+    }
+    return std::to_string(ns / 1'000'000'000) + (fraction.empty() ? "" : "." + fraction);
 }
 
 std::string shown_options(const options& o) {

@@ -13,10 +13,13 @@
 
 namespace host {
 
-// One --screenshot N:FILE.
+// One --screenshot N:FILE or @T:FILE.
 struct screenshot_request {
     uint32_t frame = 0;  // taken once this many frames are shown
-    std::string file;    // the PNG file, as given
+    // With @T: taken as the display shows it at this emulated time since
+    // the start, in nanoseconds, instead.
+    std::optional<uint64_t> at_ns;
+    std::string file;  // the PNG file, as given
 };
 
 // The options of one command line, each at its default when not given.
@@ -75,6 +78,9 @@ std::string usage(std::string_view program, const help_details& details = {});
 
 // The option list as the README's Markdown table, header included.
 std::string option_table_markdown();
+
+// Nanoseconds as --screenshot @T writes seconds: "2.5", "0.001", "3".
+std::string seconds_text(uint64_t ns);
 
 // The options that change how the run is shown or paced, as they would be
 // given (" --headless --speed max"), for the first line of a recorded script.

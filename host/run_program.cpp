@@ -187,11 +187,19 @@ int run_host(int argc, char** argv, const program_info& program) {
         }
     }
     for (const screenshot_request& s : o.screenshots) {
-        config.events.push_back(
-            script_event{s.frame, event_kind::screenshot, {}, absolute(s.file, here)});
-        outputs.push_back({"--screenshot " + std::to_string(s.frame) + ":" + shown_path(s.file),
-                           "cannot save the screenshot", config.events.back().text});
+        std::string file = absolute(s.file, here);
+        if (s.at_ns) {
+            config.timed_screenshots.push_back(timed_screenshot{*s.at_ns, file});
+        } else {
+            config.events.push_back(script_event{s.frame, event_kind::screenshot, {}, file});
+        }
+        std::string when = s.at_ns ? "@" + seconds_text(*s.at_ns) : std::to_string(s.frame);
+        outputs.push_back({"--screenshot " + when + ":" + shown_path(s.file),
+                           "cannot save the screenshot", file});
     }
+    std::stable_sort(
+        config.timed_screenshots.begin(), config.timed_screenshots.end(),
+        [](const timed_screenshot& a, const timed_screenshot& b) { return a.at_ns < b.at_ns; });
     if (o.frames) {
         add_esc_tap(config.events, *o.frames);
     }
@@ -248,7 +256,10 @@ int run_host(int argc, char** argv, const program_info& program) {
     watch_output();
     pc::power_on(front.get());
     pc::append_file_folders(appended);
-    pc::set_speed(o.speed.value_or(headless ? pc::speed::max : pc::speed::period));
+    // Headless, the period speed is the machine's own time: nobody watches
+    // the pace, and every run reads the same clock.
+    pc::speed speed = o.speed.value_or(pc::speed::period);
+    pc::set_speed(headless && speed == pc::speed::period ? pc::speed::own_time : speed);
     int status = program.entry();
     quit_grace_off();
     flush_output();

@@ -23,6 +23,7 @@ struct machine_state {
     host* front = &built_in_host;
     speed pace = speed::max;
     uint32_t frames = 0;
+    uint64_t video_bytes = 0;    // written since power-on
     uint64_t input_reads = 0;    // before the first frame
     uint64_t next_poll_ns = 0;   // on the host's clock
     uint64_t bus_free_ns = 0;    // when the bus has finished the writes so far
@@ -84,15 +85,25 @@ void poll_host(uint64_t now) {
     state.front->poll();
 }
 
-// The host hears of the latest refresh the clock has reached.
+void report_refresh(uint64_t refresh) {
+    state.refresh = refresh - state.first_refresh;
+    state.front->vertical_refresh(state.refresh);
+}
+
+// The host hears of the refreshes the clock has passed: the first, where
+// what changed before shows, and the last, where the clock is now; those
+// between showed the same.
 void pass_refreshes(uint64_t clock) {
     if (clock < state.next_refresh_ns) {
         return;
     }
-    uint64_t refresh = clock / refresh_ns;
-    state.next_refresh_ns = (refresh + 1) * refresh_ns;
-    state.refresh = refresh - state.first_refresh;
-    state.front->vertical_refresh(state.refresh);
+    uint64_t first = state.next_refresh_ns / refresh_ns;
+    uint64_t last = clock / refresh_ns;
+    state.next_refresh_ns = (last + 1) * refresh_ns;
+    report_refresh(first);
+    if (last != first) {
+        report_refresh(last);
+    }
 }
 
 void advance_own_time(uint64_t to_ns) {
@@ -262,6 +273,11 @@ uint64_t refresh_count() {
     return clock_ns() / refresh_ns - state.first_refresh;
 }
 
+uint64_t refresh_start_ns(uint64_t count) {
+    uint64_t start = (state.first_refresh + count) * refresh_ns;
+    return start > state.start_ns ? start - state.start_ns : 0;
+}
+
 namespace {
 
 // Hold the program back until the bus has done the writes charged so far.
@@ -278,6 +294,7 @@ void settle_bus() {
 }  // namespace
 
 void charge_bus(uint32_t bytes) {
+    state.video_bytes += bytes;
     if (own_time()) {
         uint64_t work = bytes * uint64_t{1'000'000'000} + state.bus_remainder;
         state.bus_remainder = work % bus_bytes_per_s;
@@ -359,6 +376,10 @@ void set_speed(speed s) {
 
 uint32_t frames_shown() {
     return state.frames;
+}
+
+uint64_t video_bytes_written() {
+    return state.video_bytes;
 }
 
 }  // namespace pc

@@ -31,9 +31,9 @@ class host {
     // vertical retrace), 70 times a second of emulated time; `count` is the
     // refreshes since power-on. Called from wherever the machine's clock
     // passes the moment, even within a library call that draws, so the
-    // picture is what a monitor would show then; when the clock passes
-    // several refreshes at once (a wait, a slow host) only the last is
-    // called, the picture having stayed as it was.
+    // picture is what a monitor would show then. When the clock passes
+    // several refreshes at once (a wait, a slow host) the first and the
+    // last are called: the picture stayed as it was between them.
     virtual void vertical_refresh(uint64_t /*count*/) {}
     // The program took over the keyboard (set vector 9) or asked the BIOS
     // keyboard service: the moment keys held "before the first frame" go in.
@@ -95,6 +95,9 @@ constexpr uint64_t refresh_ns = 1'000'000'000 / 70;
 uint64_t emulated_ns();
 // The display's refreshes since power-on, as vertical_refresh counts them.
 uint64_t refresh_count();
+// When refresh `count` began, in emulated time since power-on (0 for the
+// one under way at power-on).
+uint64_t refresh_start_ns(uint64_t count);
 
 // What a program reads while it waits for something to change, as bits.
 enum read_source : uint8_t {
@@ -186,5 +189,8 @@ uint64_t mouse_last_read_ns();
 
 // The frames shown since power-on.
 uint32_t frames_shown();
+// The bytes written into video memory since power-on: a host tells a
+// program that draws from one that only waits.
+uint64_t video_bytes_written();
 
 }  // namespace pc

@@ -26,7 +26,8 @@ class headless_window final : public window {
   public:
     void take_events(std::vector<window_event>&) override { tell_frames_shown(now_ns()); }
     void show(const pc::picture&) override {}
-    // --speed period headless: the machine paced to the host's clock.
+    // --speed max headless: the machine's waits on the host's clock; and a
+    // console read waiting for someone to type.
     void sleep_until_ns(uint64_t deadline_ns) override {
         uint64_t now = now_ns();
         if (deadline_ns > now) {

@@ -75,14 +75,14 @@ std::string write_error(int code) {
 
 }  // namespace
 
-uint16_t frame_delay_cs(uint32_t index) {
-    auto at = [](uint64_t frame) { return (frame * 100 + display_hz / 2) / display_hz; };
-    return static_cast<uint16_t>(at(index + 1ull) - at(index));
+uint32_t refresh_delay_cs(uint64_t from, uint64_t to) {
+    auto at = [](uint64_t refresh) { return (refresh * 100 + display_hz / 2) / display_hz; };
+    return static_cast<uint32_t>(at(to) - at(from));
 }
 
 gif_recorder::~gif_recorder() {
     std::string ignored;
-    close(ignored);
+    close(waiting_from_ + 1, ignored);
 }
 
 bool gif_recorder::open(const std::string& file, std::string& error) {
@@ -108,48 +108,62 @@ bool gif_recorder::open(const std::string& file, std::string& error) {
     return true;
 }
 
-void gif_recorder::add(const pc::picture& p, bool only_if_changed) {
+void gif_recorder::add(const pc::picture& p, uint64_t refresh) {
     if (gif_ == nullptr || !error_.empty() || p.width <= 0 || p.height <= 0) {
         return;
     }
     errno = 0;
-    if (!put_frame(p, only_if_changed)) {
+    if (width_ == 0 && !begin(p)) {
         error_ = write_error(gif_->Error);
+        return;
     }
+    scale_into(p, scaled_);
+    if (waiting_ && scaled_ == waiting_pixels_ && p.palette == waiting_palette_) {
+        return;  // what the display already shows, shown on
+    }
+    if (waiting_ && !put_waiting(std::max(refresh, waiting_from_ + 1))) {
+        error_ = write_error(gif_->Error);
+        return;
+    }
+    waiting_pixels_.swap(scaled_);
+    waiting_palette_ = p.palette;
+    waiting_from_ = refresh;
+    waiting_ = true;
 }
 
-bool gif_recorder::put_frame(const pc::picture& p, bool only_if_changed) {
-    bool first = frames_ == 0;
-    if (first) {
-        width_ = p.width;
-        height_ = p.height;
-        global_palette_ = p.palette;
-        previous_palette_ = p.palette;
-        colour_map global(p.palette);
-        if (global.map == nullptr ||
-            EGifPutScreenDesc(gif_, width_, height_, 8, 0, global.map) == GIF_ERROR) {
-            return false;
-        }
-        // Play for ever, as the program did.
-        const GifByteType loop[] = {1, 0, 0};
-        if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-            EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") == GIF_ERROR ||
-            EGifPutExtensionBlock(gif_, 3, loop) == GIF_ERROR ||
-            EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
-            return false;
-        }
-        previous_.assign(static_cast<std::size_t>(width_) * height_, 0);
+// The screen's size, the global palette and the loop, from the first picture.
+bool gif_recorder::begin(const pc::picture& p) {
+    width_ = p.width;
+    height_ = p.height;
+    global_palette_ = p.palette;
+    previous_palette_ = p.palette;
+    colour_map global(p.palette);
+    if (global.map == nullptr ||
+        EGifPutScreenDesc(gif_, width_, height_, 8, 0, global.map) == GIF_ERROR) {
+        return false;
     }
-    // A picture of another size (the unchained mode's 400 lines in a
-    // recording begun in mode 13h, text mode's 720 x 400, or the other way
-    // round) fills the recording's screen as a monitor shows it: by the
-    // nearest pixel, every other line or each line twice.
-    std::vector<uint8_t>& now = current_;
-    now.assign(previous_.size(), 0);
+    // Play for ever, as the program did.
+    const GifByteType loop[] = {1, 0, 0};
+    if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+        EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") == GIF_ERROR ||
+        EGifPutExtensionBlock(gif_, 3, loop) == GIF_ERROR ||
+        EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
+        return false;
+    }
+    previous_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    return true;
+}
+
+// A picture of another size (the unchained mode's 400 lines in a recording
+// begun in mode 13h, text mode's 720 x 400, or the other way round) fills
+// the recording's screen as a monitor shows it: by the nearest pixel, every
+// other line or each line twice.
+void gif_recorder::scale_into(const pc::picture& p, std::vector<uint8_t>& out) const {
+    out.assign(static_cast<std::size_t>(width_) * height_, 0);
     for (int y = 0; y < height_; ++y) {
         int from_y = static_cast<int>(int64_t{y} * p.height / height_);
         const uint8_t* source = p.pixels.data() + static_cast<std::size_t>(from_y) * p.width;
-        uint8_t* target = now.data() + static_cast<std::size_t>(y) * width_;
+        uint8_t* target = out.data() + static_cast<std::size_t>(y) * width_;
         if (p.width == width_) {
             std::memcpy(target, source, static_cast<std::size_t>(width_));
             continue;
@@ -158,10 +172,32 @@ bool gif_recorder::put_frame(const pc::picture& p, bool only_if_changed) {
             target[x] = source[int64_t{x} * p.width / width_];
         }
     }
-    bool new_palette = p.palette != previous_palette_;
-    if (only_if_changed && !first && !new_palette && now == previous_) {
-        return true;
-    }
+}
+
+// The waiting picture, shown until refresh `until`. A GIF delay holds at
+// most 655.35 s: a longer showing goes on in frames that change nothing.
+bool gif_recorder::put_waiting(uint64_t until) {
+    constexpr uint32_t longest_delay_cs = 65535;
+    uint32_t delay = refresh_delay_cs(waiting_from_, until);
+    bool first = true;
+    do {
+        uint32_t part = std::min(delay, longest_delay_cs);
+        if (!put_frame(first ? waiting_pixels_ : previous_,
+                       first ? waiting_palette_ : previous_palette_, part)) {
+            return false;
+        }
+        first = false;
+        delay -= part;
+    } while (delay > 0);
+    waiting_ = false;
+    return true;
+}
+
+bool gif_recorder::put_frame(const std::vector<uint8_t>& now,
+                             const std::array<std::array<uint8_t, 3>, 256>& palette,
+                             uint32_t delay_cs) {
+    bool first = frames_ == 0;
+    bool new_palette = palette != previous_palette_;
     rectangle r = first || new_palette
                       ? rectangle{0, 0, width_, height_}
                       : changed_rectangle(now.data(), previous_.data(), width_, height_);
@@ -169,7 +205,7 @@ bool gif_recorder::put_frame(const pc::picture& p, bool only_if_changed) {
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
-    control.DelayTime = frame_delay_cs(frames_);
+    control.DelayTime = static_cast<int>(delay_cs);
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     std::size_t length = EGifGCBToExtension(&control, extension);
@@ -177,34 +213,47 @@ bool gif_recorder::put_frame(const pc::picture& p, bool only_if_changed) {
         GIF_ERROR) {
         return false;
     }
-    bool local = p.palette != global_palette_;
-    colour_map local_map(p.palette);
+    bool local = palette != global_palette_;
+    colour_map local_map(palette);
     if (local && local_map.map == nullptr) {
         return false;
+    }
+    if (!local && gif_->Image.ColorMap != nullptr) {
+        // giflib forgets the last frame's own palette, unfreed, when the
+        // next frame has none.
+        GifFreeMapObject(gif_->Image.ColorMap);
+        gif_->Image.ColorMap = nullptr;
     }
     if (EGifPutImageDesc(gif_, r.left, r.top, r.width, r.height, false,
                          local ? local_map.map : nullptr) == GIF_ERROR) {
         return false;
     }
     for (int y = r.top; y < r.top + r.height; ++y) {
-        GifPixelType* row = now.data() + static_cast<std::size_t>(y) * width_ + r.left;
+        // giflib takes the line as writable, but only reads it.
+        auto* row =
+            const_cast<GifPixelType*>(now.data() + static_cast<std::size_t>(y) * width_ + r.left);
         if (EGifPutLine(gif_, row, r.width) == GIF_ERROR) {
             return false;
         }
     }
-    previous_.swap(now);
-    previous_palette_ = p.palette;
+    if (&now != &previous_) {
+        previous_ = now;
+    }
+    previous_palette_ = palette;
     frames_ += 1;
     return true;
 }
 
-bool gif_recorder::close(std::string& error) {
+bool gif_recorder::close(uint64_t end, std::string& error) {
     if (gif_ == nullptr) {
         error = error_;
         return error_.empty();
     }
-    int code = 0;
     errno = 0;
+    if (waiting_ && error_.empty() && !put_waiting(std::max(end, waiting_from_ + 1))) {
+        error_ = write_error(gif_->Error);
+    }
+    int code = 0;
     if (EGifCloseFile(gif_, &code) == GIF_ERROR && error_.empty()) {
         error_ = write_error(code);
     }

@@ -1,9 +1,9 @@
 #pragma once
-// Recording: every frame shown, as one frame of an animated GIF in the
-// VGA's own 256 colours. The GIF plays at the emulated display's rate, one
-// 70 Hz refresh a frame, whatever speed the machine ran at; each frame
-// holds only the rectangle that changed, and a new palette when the DAC
-// changed.
+// Recording: the screen as the emulated display shows it, as an animated
+// GIF in the VGA's own 256 colours. Each picture the display showed is one
+// frame, lasting as long as the display showed it (counted in its
+// refreshes, 70 a second of emulated time); each frame holds only the
+// rectangle that changed, and a new palette when the DAC changed.
 
 #include <array>
 #include <cstdint>
@@ -20,9 +20,10 @@ namespace host {
 // The emulated display's refresh rate, in refreshes a second.
 constexpr uint32_t display_hz = 70;
 
-// How long frame `index` (from 0) lasts in the GIF, in hundredths of a
-// second: the delays add up to index / 70 s, rounded, at every frame.
-uint16_t frame_delay_cs(uint32_t index);
+// How long a frame shown from refresh `from` until refresh `to` lasts in
+// the GIF, in hundredths of a second: rounded so that the delays of frames
+// one after another add up to their refreshes / 70 s, whatever the cuts.
+uint32_t refresh_delay_cs(uint64_t from, uint64_t to);
 
 // One recording, from open to close; the session keeps one for --record.
 class gif_recorder {
@@ -35,30 +36,42 @@ class gif_recorder {
     // Begins the file beside `file`, which is replaced only when close
     // succeeds; false with the reason in `error`.
     bool open(const std::string& file, std::string& error);
-    // Adds the picture as the next frame. The GIF keeps the size of the
-    // first picture; later ones of another size are scaled into it. With
-    // `only_if_changed`, a picture the GIF already shows is left out.
-    void add(const pc::picture& p, bool only_if_changed = false);
-    // Writes the end of the file and puts it in place; false when anything
-    // could not be written or no frame was added, the target then as it was.
-    bool close(std::string& error);
-    // The frames added so far.
-    uint32_t frames() const { return frames_; }
+    // The picture the display shows from refresh `refresh` on (as the
+    // machine counts them). A frame is written once the next picture, or
+    // close, says how long it lasted; a picture the same as the one before
+    // only makes that one last longer. The GIF keeps the size of the first
+    // picture; later ones of another size are scaled into it.
+    void add(const pc::picture& p, uint64_t refresh);
+    // Writes the last picture, shown until refresh `end`, and the end of the
+    // file, and puts it in place; false when anything could not be written
+    // or no picture was added, the target then as it was.
+    bool close(uint64_t end, std::string& error);
+    // The frames written or waiting to be.
+    uint32_t frames() const { return frames_ + (waiting_ ? 1 : 0); }
 
   private:
-    bool put_frame(const pc::picture& p, bool only_if_changed);
+    bool begin(const pc::picture& p);
+    void scale_into(const pc::picture& p, std::vector<uint8_t>& out) const;
+    bool put_waiting(uint64_t until);
+    bool put_frame(const std::vector<uint8_t>& pixels,
+                   const std::array<std::array<uint8_t, 3>, 256>& palette, uint32_t delay_cs);
 
     replaced_file out_;
     GifFileType* gif_ = nullptr;
     std::string file_;
     std::string error_;
-    uint32_t frames_ = 0;
+    uint32_t frames_ = 0;  // written
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> previous_;  // the picture as the GIF shows it so far
-    std::vector<uint8_t> current_;
-    std::array<std::array<uint8_t, 3>, 256> global_palette_{};
     std::array<std::array<uint8_t, 3>, 256> previous_palette_{};
+    std::array<std::array<uint8_t, 3>, 256> global_palette_{};
+    // The picture still to be written, from its refresh on.
+    bool waiting_ = false;
+    std::vector<uint8_t> waiting_pixels_;
+    std::array<std::array<uint8_t, 3>, 256> waiting_palette_{};
+    uint64_t waiting_from_ = 0;
+    std::vector<uint8_t> scaled_;
 };
 
 }  // namespace host

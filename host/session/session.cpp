@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "host/data_folder.h"
+#include "host/options.h"
 #include "host/record/gif_recorder.h"
 #include "host/record/input_recorder.h"
 #include "host/record/screenshot.h"
@@ -30,6 +31,8 @@ constexpr uint64_t own_pointer_ns = 500'000'000;
 // What the terminal gives at one moment of a recorded run: about the
 // BIOS's buffer, so that piped endless input is not all taken at once.
 constexpr std::size_t terminal_text_at_once = 16;
+// The screen a recording ends on stays two seconds before it plays again.
+constexpr uint64_t closing_hold_refreshes = 2 * display_hz;
 
 bool file_exists(const std::string& path) {
     struct stat s {};
@@ -119,11 +122,10 @@ bool session::finish() {
     show_picture(true);
     if (gif_recorder_) {
         // The screen the program left, its closing text included, ends the
-        // recording.
-        pc::snapshot(*picture_);
-        gif_recorder_->add(*picture_, true);
+        // recording, held long enough to be read before it starts again.
+        record_refresh(pc::refresh_count());
         std::string error;
-        if (!gif_recorder_->close(error)) {
+        if (!gif_recorder_->close(pc::refresh_count() + closing_hold_refreshes, error)) {
             tell(config_.program_name + ": the recording " + shown_path(config_.gif_path) +
                  " is incomplete: " + error);
             failed_ = true;
@@ -143,6 +145,14 @@ bool session::finish() {
         }
     }
     next_event_ = config_.events.size();
+    for (std::size_t i = next_timed_; i < config_.timed_screenshots.size(); ++i) {
+        const timed_screenshot& s = config_.timed_screenshots[i];
+        tell(config_.program_name + ": no screenshot " + shown_path(s.file) +
+             ": the program ended at " + seconds_text(pc::emulated_ns()) +
+             " s of emulated time, before " + seconds_text(s.at_ns));
+        failed_ = true;
+    }
+    next_timed_ = config_.timed_screenshots.size();
     if (input_recorder_) {
         input_recorder_->add_comment("ended after " + std::to_string(pc::frames_shown()) +
                                      " frames shown");
@@ -270,6 +280,7 @@ void session::keyboard_taken() {
 
 void session::input_read(uint64_t count) {
     last_read_ = count;
+    last_read_ns_ = pc::emulated_ns();
     release_reads_through(count);
     release_held(at_read(count));
 }
@@ -288,12 +299,9 @@ void session::frame_shown(uint32_t count) {
         // Start-up reads the program never came to come with its first frame.
         release_reads_through(UINT64_MAX);
     }
+    last_frame_ns_ = pc::emulated_ns();
     release_through(count);
     release_held(at_frame(count));
-    if (gif_recorder_) {
-        pc::snapshot(*picture_);
-        gif_recorder_->add(*picture_);
-    }
 }
 
 void session::release_through(uint32_t frame) {
@@ -330,6 +338,7 @@ void session::release_held(const script_event& at) {
 }
 
 void session::apply(script_event e) {
+    last_input_ns_ = pc::emulated_ns();
     switch (e.kind) {
         case event_kind::key_down:
             send_key(e.key, true);

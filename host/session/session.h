@@ -31,12 +31,20 @@ namespace host {
 class gif_recorder;
 class input_recorder;
 
+// A --screenshot @T:FILE.
+struct timed_screenshot {
+    uint64_t at_ns = 0;  // emulated time since the start
+    std::string file;    // an absolute path
+};
+
 // What a session is asked to do, from the options.
 struct session_config {
     std::string program_name;  // for messages and numbered screenshots
     // Scripted events and --screenshot requests, in order of frame; the
     // files are absolute paths.
     std::vector<script_event> events;
+    // The pictures the display shows at given times, in order of time.
+    std::vector<timed_screenshot> timed_screenshots;
     std::string gif_path;  // --record: an absolute path, or empty
     // Where numbered screenshots taken by hand go (the user's directory).
     std::string screenshot_dir;
@@ -71,6 +79,7 @@ class session final : public pc::host {
     bool sleep_wakes_on_input() override;
     void poll() override;
     void frame_shown(uint32_t count) override;
+    void vertical_refresh(uint64_t count) override;
     void keyboard_taken() override;
     void input_read(uint64_t count) override;
     int terminal_key() override;
@@ -109,6 +118,14 @@ class session final : public pc::host {
     void show_picture(bool at_end);
     void show_state();
 
+    // At each refresh of the emulated display (session_refresh.cpp): the
+    // recording's frames, the screenshots at their times, and the end of a
+    // headless run that waits for input that cannot come.
+    void record_refresh(uint64_t count);
+    void take_timed_screenshots(uint64_t count);
+    void end_if_stuck();
+    std::string next_input() const;
+
     // Events at their moments, screenshots and the recording of the input.
     void start_sticks();
     void release_through(uint32_t frame);
@@ -139,7 +156,18 @@ class session final : public pc::host {
     std::size_t typed_next_ = 0;
     std::unique_ptr<terminal> terminal_;
     std::unique_ptr<gif_recorder> gif_recorder_;
-    std::unique_ptr<pc::picture> picture_;  // the screenshots' and the recording's
+    uint64_t recorded_version_ = UINT64_MAX;  // the picture version the recording shows
+    std::unique_ptr<pc::picture> picture_;    // the screenshots' and the recording's
+    std::size_t next_timed_ = 0;              // the next of the timed screenshots
+    // When the program last showed a frame and last read its input, in
+    // emulated time (a frame counts as drawn).
+    uint64_t last_frame_ns_ = 0;
+    uint64_t last_read_ns_ = 0;
+    // When it last wrote video memory, as far as the refreshes tell, and
+    // when it was last given input.
+    uint64_t last_drawn_ns_ = 0;
+    uint64_t last_input_ns_ = 0;
+    uint64_t video_bytes_ = 0;
     bool failed_ = false;
     bool told_keys_dropped_ = false;
     // Quitting: Esc held down, repeating, until the program ends.

@@ -98,6 +98,10 @@ terminal::~terminal() {
     restore_terminal_now();
 }
 
+bool terminal::typing_possible() const {
+    return !at_end_ && isatty(STDIN_FILENO) != 0;
+}
+
 void terminal::pump() {
     // What the program has not taken yet stays in the pipe beyond this, so
     // endless input (yes | flight) costs no memory.

@@ -25,6 +25,8 @@ class terminal {
     int next_key();
     // Standard input is at its end and everything read has been taken.
     bool ended() const { return at_end_ && waiting_.empty(); }
+    // Someone may still type: standard input is a terminal, not at its end.
+    bool typing_possible() const;
 
   private:
     std::deque<uint8_t> waiting_;

@@ -51,9 +51,9 @@ bool gif_recorder::open(const std::string&, std::string& error) {
     return false;
 }
 
-void gif_recorder::add(const pc::picture&, bool) {}
+void gif_recorder::add(const pc::picture&, uint64_t) {}
 
-bool gif_recorder::close(std::string&) {
+bool gif_recorder::close(uint64_t, std::string&) {
     return true;
 }
 

@@ -35,7 +35,7 @@ std::array<uint8_t, 3> colour(const ColorMapObject* map, int index) {
     return {c.Red, c.Green, c.Blue};
 }
 
-TEST(gif_recorder, every_frame_in_the_vga_colours_at_70_hz) {
+TEST(gif_recorder, a_picture_a_refresh_in_the_vga_colours_at_70_hz) {
     std::string dir = test::make_temp_dir();
     std::string file = dir + "/run.gif";
     host::gif_recorder recorder;
@@ -45,11 +45,11 @@ TEST(gif_recorder, every_frame_in_the_vga_colours_at_70_hz) {
     for (int i = 0; i < frames; ++i) {
         shown.push_back(std::make_unique<pc::picture>());
         make_frame(*shown.back(), i);
-        recorder.add(*shown.back());
+        recorder.add(*shown.back(), static_cast<uint64_t>(i));
     }
     auto empty = std::make_unique<pc::picture>();
-    recorder.add(*empty);  // no picture at all: left out
-    ASSERT_TRUE(recorder.close(error)) << error;
+    recorder.add(*empty, frames);  // no picture at all: left out
+    ASSERT_TRUE(recorder.close(frames, error)) << error;
     EXPECT_EQ(recorder.frames(), static_cast<uint32_t>(frames));
 
     int code = 0;
@@ -143,10 +143,10 @@ TEST(gif_recorder, a_picture_of_another_size_is_shown_whole) {
         auto first = std::make_unique<pc::picture>();
         first->width = c.first_width;
         first->height = c.first_height;
-        recorder.add(*first);
+        recorder.add(*first, 0);
         auto second = patterned(c.second_width, c.second_height);
-        recorder.add(*second);
-        ASSERT_TRUE(recorder.close(error)) << error;
+        recorder.add(*second, 1);
+        ASSERT_TRUE(recorder.close(2, error)) << error;
 
         int code = 0;
         GifFileType* gif = DGifOpenFileName(file.c_str(), &code);
@@ -182,31 +182,75 @@ TEST(gif_recorder, a_picture_of_another_size_is_shown_whole) {
     }
 }
 
-TEST(gif_recorder, a_closing_picture_the_recording_already_shows_is_left_out) {
-    std::string dir = test::make_temp_dir();
-    std::string file = dir + "/run.gif";
-    host::gif_recorder recorder;
-    std::string error;
-    ASSERT_TRUE(recorder.open(file, error)) << error;
-    auto graphics = patterned(320, 200);
-    recorder.add(*graphics);
-    recorder.add(*graphics, true);
-    EXPECT_EQ(recorder.frames(), 1u);
-    auto text = patterned(720, 400);
-    recorder.add(*text, true);
-    EXPECT_EQ(recorder.frames(), 2u);
-    ASSERT_TRUE(recorder.close(error)) << error;
-    std::remove(file.c_str());
-    std::remove(dir.c_str());
+// The delays of a recording's frames, in hundredths of a second.
+std::vector<int> delays_of(const std::string& file) {
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName(file.c_str(), &code);
+    std::vector<int> delays;
+    if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
+        ADD_FAILURE() << "not a GIF: " << file;
+    } else {
+        for (int i = 0; i < gif->ImageCount; ++i) {
+            GraphicsControlBlock control{};
+            DGifSavedExtensionToGCB(gif, i, &control);
+            delays.push_back(control.DelayTime);
+        }
+    }
+    DGifCloseFile(gif, &code);
+    return delays;
 }
 
-TEST(gif_recorder, delays_add_up_to_the_display_time) {
-    int total = 0;
-    for (uint32_t i = 0; i < 7000; ++i) {
-        total += host::frame_delay_cs(i);
-        ASSERT_EQ(total, static_cast<int>((uint64_t{i + 1} * 100 + 35) / 70)) << i;
+TEST(gif_recorder, each_picture_lasts_until_the_next_differs) {
+    struct showing {
+        int width;      // the picture: 320 x 200 or 720 x 400, patterned
+        uint64_t from;  // the refresh it is added at
+    };
+    struct recording_case {
+        const char* what;
+        std::vector<showing> added;
+        uint64_t end;
+        std::vector<int> delays;
+    };
+    const recording_case cases[] = {
+        // Added again unchanged: one frame, shown on until the text.
+        {"the same picture twice, then another", {{320, 0}, {320, 5}, {720, 7}}, 10, {10, 4}},
+        {"a refresh each", {{320, 0}, {720, 1}, {320, 2}}, 3, {1, 2, 1}},
+        // Longer than a GIF delay holds (655.35 s): unchanged frames go on.
+        {"an hour's showing",
+         {{320, 0}, {720, 70 * 3600}},
+         70 * 3600 + 70,
+         {65535, 65535, 65535, 65535, 65535, 32325, 100}},
+        // A close before the last picture's refresh is over still gives it one.
+        {"closed at once", {{320, 4}}, 4, {1}},
+    };
+    for (const recording_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = test::make_temp_dir();
+        std::string file = dir + "/run.gif";
+        host::gif_recorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.open(file, error)) << error;
+        for (const showing& s : c.added) {
+            recorder.add(*patterned(s.width, s.width == 320 ? 200 : 400), s.from);
+        }
+        ASSERT_TRUE(recorder.close(c.end, error)) << error;
+        EXPECT_EQ(delays_of(file), c.delays);
+        EXPECT_EQ(recorder.frames(), c.delays.size());
+        std::remove(file.c_str());
+        std::remove(dir.c_str());
     }
-    EXPECT_EQ(total, 10000);  // 7000 frames are 100 seconds
+}
+
+TEST(gif_recorder, delays_add_up_to_the_display_time_wherever_the_cuts_fall) {
+    for (uint64_t step : {1, 2, 3, 4, 7, 69, 71}) {
+        uint64_t total = 0;
+        uint64_t refresh = 0;
+        for (; refresh < 7000; refresh += step) {
+            total += host::refresh_delay_cs(refresh, refresh + step);
+            ASSERT_EQ(total, ((refresh + step) * 100 + 35) / 70) << step << " " << refresh;
+        }
+    }
+    EXPECT_EQ(host::refresh_delay_cs(0, 7000), 10000u);  // 7000 refreshes are 100 seconds
 }
 
 TEST(gif_recorder, a_file_that_cannot_be_made_is_reported) {

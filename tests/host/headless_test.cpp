@@ -252,7 +252,8 @@ TEST_F(headless, ctrl_c_holds_esc_until_the_program_ends_and_a_second_ends_it_at
         if (deaf) {
             test::write_text(dir + "/deaf", "");
         }
-        test::process p = test::start({PROBE_PATH, "--headless"}, dir);
+        // On the host's clock, so that the probe runs until the signal comes.
+        test::process p = test::start({PROBE_PATH, "--headless", "--speed", "max"}, dir);
         ASSERT_TRUE(test::catches_signal(p.pid, SIGINT));
         kill(p.pid, SIGINT);
         if (deaf) {
@@ -304,16 +305,20 @@ TEST_F(headless, one_signal_ends_a_run_that_waits_for_outside_input) {
         int signal_number;
         int status;  // 0: ended as Esc ends it
     } cases[] = {
+        // On the host's clock the probe and flight's wait for a button go
+        // on until the signal comes (in the machine's own time the probe
+        // would give up at once, and the wait would be found stuck).
         {"a program deaf to Esc, SIGTERM",
-         {PROBE_PATH, "--headless", "--script", "deaf.txt"},
+         {PROBE_PATH, "--headless", "--script", "deaf.txt", "--speed", "max"},
          SIGTERM,
          128 + SIGTERM},
         {"a program deaf to Esc, SIGINT",
-         {PROBE_PATH, "--headless", "--script", "deaf.txt"},
+         {PROBE_PATH, "--headless", "--script", "deaf.txt", "--speed", "max"},
          SIGINT,
          128 + SIGINT},
         {"flight waiting for a joystick button",
-         {FLIGHT_PATH, "--headless", "--script", "calibrate.txt", "--dir", data_dir},
+         {FLIGHT_PATH, "--headless", "--script", "calibrate.txt", "--dir", data_dir, "--speed",
+          "max"},
          SIGTERM,
          128 + SIGTERM},
         {"orbit reading a model that never comes",
@@ -357,7 +362,7 @@ TEST_F(headless, a_run_ended_by_a_signal_leaves_the_recordings_file_as_it_was) {
                 test::write_text(dir + "/run.gif", "the user's own file\n");
             }
             test::process p = test::start(
-                {PROBE_PATH, "--headless", "--speed", "period", "--record", "run.gif"}, dir);
+                {PROBE_PATH, "--headless", "--speed", "max", "--record", "run.gif"}, dir);
             ASSERT_TRUE(test::catches_signal(p.pid, SIGINT));
             usleep(100'000);
             kill(p.pid, signal_number);
@@ -417,8 +422,8 @@ TEST_F(headless, the_terminal_is_put_back_however_the_program_ends) {
                 signal(SIGHUP, SIG_IGN);
             }
             if (chdir(dir.c_str()) == 0) {
-                execl(PROBE_PATH, PROBE_PATH, "--headless", "--script", "keys.txt",
-                      static_cast<char*>(nullptr));
+                execl(PROBE_PATH, PROBE_PATH, "--headless", "--speed", "max", "--script",
+                      "keys.txt", static_cast<char*>(nullptr));
             }
             _exit(127);
         }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,18 +33,50 @@ host::parse_result parse(std::vector<const char*> args) {
 }
 
 TEST(options, every_option_is_read) {
-    auto r = parse({"--headless", "--script", "keys.txt", "--screenshot", "100:a.png",
-                    "--screenshot=7:b.png", "--speed", "period", "--scale", "2", "--fullscreen",
-                    "--aspect", "off", "--dir", "data", "--record=run.gif", "--frames", "20"});
+    auto r = parse({"--headless",
+                    "--script",
+                    "keys.txt",
+                    "--screenshot",
+                    "100:a.png",
+                    "--screenshot=7:b.png",
+                    "--screenshot",
+                    "@2.5:c.png",
+                    "--screenshot=@0:d.png",
+                    "--screenshot",
+                    "@0.000000001:e:f.png",
+                    "--speed",
+                    "period",
+                    "--scale",
+                    "2",
+                    "--fullscreen",
+                    "--aspect",
+                    "off",
+                    "--dir",
+                    "data",
+                    "--record=run.gif",
+                    "--frames",
+                    "20"});
     ASSERT_EQ(r.outcome, host::parse_outcome::run) << r.error;
     const host::options& o = r.opts;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.script, "keys.txt");
-    ASSERT_EQ(o.screenshots.size(), 2u);
-    EXPECT_EQ(o.screenshots[0].frame, 100u);
-    EXPECT_EQ(o.screenshots[0].file, "a.png");
-    EXPECT_EQ(o.screenshots[1].frame, 7u);
-    EXPECT_EQ(o.screenshots[1].file, "b.png");
+    struct shot {
+        uint32_t frame;
+        std::optional<uint64_t> at_ns;
+        const char* file;
+    };
+    const shot expected[] = {{100, std::nullopt, "a.png"},
+                             {7, std::nullopt, "b.png"},
+                             {0, 2'500'000'000, "c.png"},
+                             {0, 0, "d.png"},
+                             {0, 1, "e:f.png"}};
+    ASSERT_EQ(o.screenshots.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].file);
+        EXPECT_EQ(o.screenshots[i].frame, expected[i].frame);
+        EXPECT_EQ(o.screenshots[i].at_ns, expected[i].at_ns);
+        EXPECT_EQ(o.screenshots[i].file, expected[i].file);
+    }
     EXPECT_EQ(o.speed, pc::speed::period);
     EXPECT_EQ(o.scale, 2);
     EXPECT_TRUE(o.fullscreen);
@@ -50,6 +84,21 @@ TEST(options, every_option_is_read) {
     EXPECT_EQ(o.dir, "data");
     EXPECT_EQ(o.gif_path, "run.gif");
     EXPECT_EQ(o.frames, 20u);
+}
+
+TEST(options, seconds_are_written_as_they_are_given) {
+    const std::pair<uint64_t, const char*> cases[] = {{0, "0"},
+                                                      {3'000'000'000, "3"},
+                                                      {2'500'000'000, "2.5"},
+                                                      {1, "0.000000001"},
+                                                      {10'010'000'000, "10.01"}};
+    for (const auto& [ns, text] : cases) {
+        EXPECT_EQ(host::seconds_text(ns), text);
+        std::string option = std::string("--screenshot=@") + text + ":a.png";
+        auto r = parse({option.c_str()});
+        ASSERT_EQ(r.outcome, host::parse_outcome::run) << r.error;
+        EXPECT_EQ(r.opts.screenshots.at(0).at_ns, ns) << text;
+    }
 }
 
 TEST(options, defaults_leave_the_choices_to_the_host) {
@@ -116,10 +165,22 @@ TEST(options, bad_options_say_what_was_wrong_and_what_was_expected) {
         {{"--scale", "2x"}, "--scale expects a whole number from 1 to 16, not '2x'"},
         {{"--aspect", "yes"}, "--aspect expects on or off, not 'yes'"},
         {{"--screenshot", "a.png"},
-         "--screenshot expects FRAMES:FILE, such as 100:shot.png, not 'a.png'"},
+         "--screenshot expects FRAMES:FILE or @SECONDS:FILE, such as 100:shot.png or "
+         "@2.5:shot.png, not 'a.png'"},
         {{"--screenshot", "10:"}, "--screenshot expects FRAMES:FILE"},
         {{"--screenshot", "-1:a.png"}, "--screenshot expects FRAMES:FILE"},
         {{"--screenshot", "x:a.png"}, "--screenshot expects FRAMES:FILE"},
+        {{"--screenshot", "@:a.png"}, "--screenshot expects FRAMES:FILE or @SECONDS:FILE"},
+        {{"--screenshot", "@x:a.png"}, "--screenshot expects FRAMES:FILE or @SECONDS:FILE"},
+        {{"--screenshot", "@-1:a.png"}, "--screenshot expects FRAMES:FILE or @SECONDS:FILE"},
+        {{"--screenshot", "@1.:a.png"}, "--screenshot expects FRAMES:FILE or @SECONDS:FILE"},
+        {{"--screenshot", "@.5:a.png"}, "--screenshot expects FRAMES:FILE or @SECONDS:FILE"},
+        {{"--screenshot", "@1.5.2:a.png"}, "--screenshot expects FRAMES:FILE or @SECONDS:FILE"},
+        {{"--screenshot", "@0.1234567891:a.png"},
+         "--screenshot expects FRAMES:FILE or @SECONDS:FILE"},
+        {{"--screenshot", "@10000000000:a.png"},
+         "--screenshot expects FRAMES:FILE or @SECONDS:FILE"},
+        {{"--screenshot", "@2:"}, "--screenshot expects FRAMES:FILE or @SECONDS:FILE"},
         {{"--record"}, "--record expects a GIF file to write"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--frames"}, "--frames expects a whole number of frames"},

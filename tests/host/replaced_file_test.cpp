@@ -91,7 +91,7 @@ TEST_F(replaced_file_test, an_empty_recording_or_a_text_mode_screenshot_keeps_th
         host::gif_recorder recorder;
         std::string error;
         ASSERT_TRUE(recorder.open(path("run.gif"), error)) << error;
-        EXPECT_FALSE(recorder.close(error));
+        EXPECT_FALSE(recorder.close(0, error));
         EXPECT_EQ(error, "no frame was shown in a graphics mode");
     }
     auto text_mode = std::make_unique<pc::picture>();

@@ -127,7 +127,9 @@ TEST_F(run_ends, every_signal_leaves_the_outputs_whole_and_the_terminal_back) {
         for (target t : {target::over_a_file_with_input, target::at_a_dangling_link}) {
             bool link = t == target::at_a_dangling_link;
             SCOPED_TRACE(std::string(c.what) + (link ? ", at a link" : ", over a file"));
-            std::vector<std::string> argv{PROBE_PATH, "--headless", "--speed", "period"};
+            // On the host's clock, so that the probe runs until the signals
+            // come (in the machine's own time it would give up at once).
+            std::vector<std::string> argv{PROBE_PATH, "--headless", "--speed", "max"};
             if (link) {
                 ASSERT_EQ(symlink("real.gif", path("run.gif").c_str()), 0);
                 argv.insert(argv.end(), {"--record", "run.gif"});
@@ -205,7 +207,7 @@ TEST_F(run_ends, an_error_exit_and_a_closed_pipe_end_with_their_status) {
 // than the run, and held by no run still writing.
 TEST_F(run_ends, a_killed_runs_leftovers_are_cleared_by_the_next_run_of_its_outputs) {
     test::process killed =
-        test::start({PROBE_PATH, "--headless", "--speed", "period", "--record", "run.gif"}, dir);
+        test::start({PROBE_PATH, "--headless", "--speed", "max", "--record", "run.gif"}, dir);
     ASSERT_TRUE(test::catches_signal(killed.pid, SIGINT));
     usleep(200'000);
     kill(killed.pid, SIGKILL);

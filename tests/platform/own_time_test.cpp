@@ -243,13 +243,32 @@ TEST_F(own_time_test, the_display_refreshes_seventy_times_a_second_with_what_was
         EXPECT_EQ(counts[i], i + 1);
         EXPECT_EQ(shown[i], i + 1);
     }
-    // A wait of 40 ticks jumps from tick to tick, over 3 or 4 refreshes
-    // each time after the first: the last of each is reported.
+    // A colour changed before a wait shows from the next refresh on; the
+    // wait, jumping from tick to tick over 3 or 4 refreshes each time,
+    // reports the first and the last of each jump, the one where the
+    // clock is at its end.
+    counts.clear();
+    shown.clear();
+    outp(0x3c8, 0);
+    outp(0x3c9, 63);
+    outp(0x3c9, 0);
+    outp(0x3c9, 0);
+    uint64_t changed_at = pc::emulated_ns();
+    std::vector<uint8_t> reds;
+    host.on_refresh = [&](uint64_t count) {
+        counts.push_back(count);
+        pc::snapshot(*picture);
+        reds.push_back(picture->palette[0][0]);
+    };
     wait_ticks(40);
-    ASSERT_EQ(counts.size(), 180u);
-    for (std::size_t i = 141; i < counts.size(); ++i) {
-        EXPECT_GE(counts[i] - counts[i - 1], 3u) << i;
-        EXPECT_LE(counts[i] - counts[i - 1], 4u) << i;
+    ASSERT_EQ(counts.size(), 80u);
+    EXPECT_EQ(counts.front(), changed_at / pc::refresh_ns + 1);
+    EXPECT_EQ(reds.front(), 63);
+    for (std::size_t i = 1; i < counts.size(); ++i) {
+        // From the first of a jump to its last, then on to the next jump's
+        // first, the refresh after.
+        uint64_t gap = counts[i] - counts[i - 1];
+        EXPECT_TRUE(i % 2 == 0 ? gap == 1 : gap >= 1 && gap <= 3) << i << ": " << gap;
     }
     EXPECT_EQ(counts.back(), pc::emulated_ns() / pc::refresh_ns);
     EXPECT_EQ(pc::refresh_count(), counts.back());
