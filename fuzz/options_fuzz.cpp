@@ -5,30 +5,27 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "fuzz/safe_message.h"
 #include "host/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    std::vector<std::string> words{"program"};
-    std::string word;
+    // The words stay where they are, each ended by its null byte (the last
+    // by one added), so that no word is copied on its own.
+    static std::vector<char> words;
+    static std::vector<const char*> argv;
+    words.assign(data, data + size);
+    words.push_back('\0');
+    argv.assign({"program", words.data()});
     for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            words.push_back(word);
-            word.clear();
-        } else {
-            word += static_cast<char>(data[i]);
+        if (words[i] == '\0') {
+            argv.push_back(&words[i + 1]);
         }
     }
-    words.push_back(word);
-    std::vector<const char*> argv;
-    for (const std::string& w : words) {
-        argv.push_back(w.c_str());
-    }
+    int argc = static_cast<int>(argv.size());
     argv.push_back(nullptr);
-    host::parse_result r = host::parse_options(static_cast<int>(words.size()), argv.data());
+    host::parse_result r = host::parse_options(argc, argv.data());
     if (r.outcome == host::parse_outcome::error) {
         if (!fuzz::safe_message(r.error)) {
             std::abort();

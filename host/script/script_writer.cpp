@@ -22,9 +22,8 @@ std::string number(double value) {
 }
 
 std::string hex_byte(unsigned char c) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02x", c);
-    return hex;
+    constexpr char digits[] = "0123456789abcdef";
+    return {'\\', 'x', digits[c >> 4], digits[c & 15]};
 }
 
 // The most characters `c` takes in escaped_text.
