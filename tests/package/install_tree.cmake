@@ -109,10 +109,5 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${empty}/shot-0.png ${
 if(NOT differ EQUAL 0)
   message(FATAL_ERROR "the installed orbit drew another picture without --dir than with it")
 endif()
-run("orbit --help" ${prefix}/bin/orbit --help)
-string(REGEX REPLACE "[ \n]+" " " help "${output}")
-file(REAL_PATH ${prefix}/share/vga3d installed_data)
-string(FIND "${help}" "in the current directory, then in ${installed_data}" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "the installed orbit's --help names another data folder:\n${output}")
-endif()
+# After its installed folder, the folder its build named: this tree's data/.
+expect_search_order(${prefix}/bin/orbit ${prefix}/share/vga3d ${SOURCE_DIR}/data)

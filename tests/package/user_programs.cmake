@@ -114,14 +114,5 @@ set(note "cube: looked for cube.plg in ${here} and ${share}; name the folder tha
 if(NOT err STREQUAL note)
   message(FATAL_ERROR "the note of a missing model is\n${err}\nnot\n${note}")
 endif()
-run("the installed cube's --help" ${installed}/bin/cube --help)
-string(REGEX REPLACE "[ \n]+" " " help "${output}")
-file(REAL_PATH ${installed}/share/cube share)
-string(FIND "${help}" "in the current directory, then in ${share}; with --dir" at)
-foreach(elsewhere ${SOURCE_DIR}/data ${SOURCE_DIR}/tests/package/programs source-moved
-    build-moved)
-  string(FIND "${help}" "${elsewhere}" found)
-  if(at EQUAL -1 OR NOT found EQUAL -1)
-    message(FATAL_ERROR "the installed cube's --help names other folders:\n${output}")
-  endif()
-endforeach()
+# Its build's folder gone with the build, only its installed one is left.
+expect_search_order(${installed}/bin/cube ${installed}/share/cube)
