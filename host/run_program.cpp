@@ -45,7 +45,7 @@ std::string absolute(const std::string& path, const std::string& base) {
     if (path.empty() || path.front() == '/') {
         return path;
     }
-    return base + "/" + path;
+    return base.ends_with('/') ? base + path : base + "/" + path;
 }
 
 bool is_directory(const std::string& path) {

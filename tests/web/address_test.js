@@ -68,7 +68,7 @@ describe("the page's address", () => {
     it("ends every message with a new line", async () => {
         const { status, text } = await run("orbit.html?speed=max&frames=5&screenshot=45:late.png");
         assert.equal(status, 1);
-        assert.match(text, /^\nTotal frames: +6\nFrames\/second: +[0-9.]+\norbit: no screenshot \/+late\.png: the program ended after 6 frames shown, not 45\n$/);
+        assert.match(text, /^\nTotal frames: +6\nFrames\/second: +[0-9.]+\norbit: no screenshot \/late\.png: the program ended after 6 frames shown, not 45\n$/);
     });
 });
 
