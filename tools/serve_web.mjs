@@ -22,7 +22,8 @@ const types = {
 const inside = (file, dir) => file === dir || file.startsWith(dir + sep);
 
 // Serves `root`; `extra` maps a URL path to another file (the tests serve
-// the golden scripts beside the pages) and `texts` to a text of its own.
+// the golden scripts beside the pages) and `texts` to a text of its own,
+// of the type its name says (plain text by default).
 // Resolves to { url, close }.
 export function serve(root, port = 0, extra = {}, texts = {}) {
     const base = resolve(root);
@@ -35,7 +36,7 @@ export function serve(root, port = 0, extra = {}, texts = {}) {
             return;
         }
         if (Object.hasOwn(texts, path)) {
-            response.writeHead(200, { "Content-Type": "text/plain; charset=utf-8" });
+            response.writeHead(200, { "Content-Type": types[extname(path)] ?? types[".txt"] });
             response.end(texts[path]);
             return;
         }

@@ -10,7 +10,9 @@
 // browser's renderer and GPU processes (software compositing, as without a
 // GPU driver) over the run, and the frame rate is the program's own
 // statistics after Esc (the tour prints none: there, the frames the page
-// counted over the wall time).
+// counted over the wall time). Beside them, in the same run, the baseline:
+// what the browser spends on a bare canvas of the same size and place
+// redrawn at every display refresh.
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { open, root, start, until } from "./browser.js";
@@ -53,6 +55,44 @@ async function webRate(session, program, mode) {
     return framesPerSecond(text);
 }
 
+// What the browser itself spends on a picture of the page's size and place
+// changed at every display refresh: a canvas of 320x200, drawn whole in
+// requestAnimationFrame and scaled by the browser as the pages' is, with no
+// program behind it. The pages cannot cost less than this.
+const baselinePage = `<!DOCTYPE html>
+<html><body style="margin: 0; background: #000">
+<canvas width="320" height="200" style="display: block; margin: auto; image-rendering: pixelated"></canvas>
+<script>
+const canvas = document.querySelector("canvas");
+let s = Math.min(innerWidth / 320, (innerHeight - 60) / 240);
+s = s >= 2 ? Math.floor(s) : s;
+canvas.style.width = Math.floor(320 * s) + "px";
+canvas.style.height = Math.floor(240 * s) + "px";
+const context = canvas.getContext("2d", { alpha: false });
+const image = context.createImageData(320, 200);
+const pixels = new Uint32Array(image.data.buffer);
+window.vga3d = { frames: 0 };
+function draw() {
+    const n = ++window.vga3d.frames;
+    for (let i = 0; i < pixels.length; i++) {
+        pixels[i] = 0xff000000 | ((i + n) & 255) * 0x010101;
+    }
+    context.putImageData(image, 0, 0);
+    requestAnimationFrame(draw);
+}
+requestAnimationFrame(draw);
+</script></body></html>`;
+
+async function baselineRun(session, [width, height]) {
+    const { page } = await open(session, "baseline.html", { width, height });
+    await until(page, () => window.vga3d.frames >= 60, 20000);
+    const cpu = measureCpu(session.browser.process().pid);
+    await new Promise(done => setTimeout(done, seconds * 1000));
+    const use = cpu.stop();
+    await page.close();
+    return use;
+}
+
 async function periodRun(session, name, [width, height]) {
     const { page } = await open(session, `${name}.html`, { width, height });
     if (name === "flight") {
@@ -79,7 +119,8 @@ async function periodRun(session, name, [width, height]) {
     return { fps, counted, ...use };
 }
 
-const session = await start({ "/goldens/bench_answer.txt": "0 type n\n" });
+const session = await start({ "/goldens/bench_answer.txt": "0 type n\n",
+                               "/baseline.html": baselinePage });
 try {
     console.log("frame time at full speed, microseconds (lower is faster)");
     console.log("program  native  web-headless  web-canvas  web/native");
@@ -94,16 +135,20 @@ try {
     console.log(`\nat the period speed in the page, ${seconds} s each; CPU as % of one core`);
     console.log("size       program  frames/s  counted  renderer   GPU  together  browser");
     const percent = x => `${(x * 100).toFixed(1)}`;
+    const row = (size, name, fps, counted, r) =>
+        console.log(`${size.join("x").padEnd(10)} ${name.padEnd(8)} ${fps.padStart(8)}  ` +
+                    `${counted.padStart(7)}  ${percent(r.renderer).padStart(8)}  ` +
+                    `${percent(r.gpu).padStart(4)}  ${percent(r.renderer + r.gpu).padStart(8)}  ` +
+                    `${percent(r.browser).padStart(7)}`);
     for (const size of sizes) {
         for (const name of ["orbit", "flight", "tour"]) {
             const r = await periodRun(session, name, size);
-            console.log(`${size.join("x").padEnd(10)} ${name.padEnd(8)} ` +
-                        `${r.fps.toFixed(1).padStart(8)}  ${r.counted.toFixed(1).padStart(7)}  ` +
-                        `${percent(r.renderer).padStart(8)}  ${percent(r.gpu).padStart(4)}  ` +
-                        `${percent(r.renderer + r.gpu).padStart(8)}  ` +
-                        `${percent(r.browser).padStart(7)}`);
+            row(size, name, r.fps.toFixed(1), r.counted.toFixed(1), r);
         }
+        row(size, "baseline", "-", "-", await baselineRun(session, size));
     }
+    console.log("(baseline: a bare 320x200 canvas redrawn at every display refresh, " +
+                "scaled as the pages' is)");
 } finally {
     await session.stop();
 }
