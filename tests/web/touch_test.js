@@ -47,13 +47,17 @@ describe("the layout", () => {
         ["flight", phone(390, 844)], ["flight", phone(844, 390)], ["orbit", phone(360, 640)],
         ["orbit", phone(640, 360)], ["tour", phone(390, 844)], ["tour", phone(844, 390)],
         ["orbit", { width: 800, height: 600 }], ["flight", { width: 1920, height: 1080 }],
+        ["flight", { width: 1280, height: 800 }, "?touch"],
     ];
-    for (const [name, viewport] of layouts) {
-        const touch = viewport.hasTouch === true;
-        it(`${name} at ${viewport.width}x${viewport.height}${touch ? " (touch)" : ""} fits the ` +
-           "window, nothing over the picture", async () => {
-            const { page, errors } = await open(session, `${name}.html`, viewport);
-            await until(page, () => window.vga3d.shown !== null);
+    for (const [name, viewport, query = ""] of layouts) {
+        const touch = viewport.hasTouch === true || query === "?touch";
+        it(`${name}.html${query} at ${viewport.width}x${viewport.height}` +
+           `${viewport.hasTouch ? " (touch)" : ""} fits the window, nothing over the picture`,
+           async () => {
+            const { page, errors } = await open(session, `${name}.html${query}`, viewport);
+            await until(page, () => window.vga3d.shown !== null &&
+                                    document.getElementById("status").textContent
+                                        .endsWith("is running."));
             const boxes = await page.evaluate(() => {
                 const box = selector => {
                     const e = document.querySelector(selector);
@@ -93,6 +97,8 @@ describe("the layout", () => {
             assert.ok(Math.abs(w / h - 4 / 3) < 0.02, `the picture is ${w}x${h}`);
             assert.ok(w >= Math.min(viewport.width, 640) * 0.9 ||
                       h >= (viewport.height - 100) * 0.75, `the picture is only ${w}x${h}`);
+            // The page's own parameter is no option of the host's.
+            assert.equal(await page.evaluate(() => window.vga3d.ended), null);
             assert.deepEqual(errors, []);
             await page.close();
         });
