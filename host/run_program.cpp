@@ -242,15 +242,15 @@ int run_host(int argc, char** argv, const program_info& program) {
             return bad_usage;
         }
     }
+    if (chdir(dir.c_str()) != 0) {
+        std::fprintf(stderr, "%s: cannot enter %s: %s\n", name, shown_path(dir).c_str(),
+                     std::strerror(errno));
+        return bad_usage;
+    }
     auto front = std::make_unique<session>(std::move(config), std::move(shown_in));
     std::string error;
     if (!front->start(error)) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
-        return bad_usage;
-    }
-    if (chdir(dir.c_str()) != 0) {
-        std::fprintf(stderr, "%s: cannot enter %s: %s\n", name, shown_path(dir).c_str(),
-                     std::strerror(errno));
         return bad_usage;
     }
     watch_output();

@@ -90,6 +90,15 @@ bool session::start(std::string& error) {
         }
     }
     config_.events = std::move(rest);
+    // The GIF goes to a temporary file first; the input recording is
+    // written in place, so it is opened last, once nothing else can fail.
+    if (!config_.gif_path.empty()) {
+        gif_recorder_ = std::make_unique<gif_recorder>();
+        if (!gif_recorder_->open(config_.gif_path, error)) {
+            gif_recorder_.reset();
+            return false;
+        }
+    }
     if (!config_.input_recording_path.empty()) {
         input_recorder_ = std::make_unique<input_recorder>();
         if (!input_recorder_->open(config_.input_recording_path, config_.input_recording_head,
@@ -104,13 +113,6 @@ bool session::start(std::string& error) {
            config_.events[next_event_].kind == event_kind::type) {
         record_input(config_.events[next_event_]);
         typed_ += config_.events[next_event_++].text;
-    }
-    if (!config_.gif_path.empty()) {
-        gif_recorder_ = std::make_unique<gif_recorder>();
-        if (!gif_recorder_->open(config_.gif_path, error)) {
-            gif_recorder_.reset();
-            return false;
-        }
     }
     return true;
 }

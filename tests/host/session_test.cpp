@@ -325,6 +325,32 @@ TEST_F(session_test, every_windows_input_goes_by_one_set_of_rules) {
     }
 }
 
+// The input recording is written in place: a run that cannot start (its
+// GIF cannot be begun) must leave the file that was there as it was.
+TEST_F(session_test, a_run_that_cannot_start_leaves_the_input_recording_file_alone) {
+    char path[] = "/tmp/recorded-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "kept\n", 5), 5);
+    close(fd);
+    host::session_config config;
+    config.program_name = "test";
+    config.gif_path = std::string(path) + ".none/out.gif";
+    config.input_recording_path = path;
+    config.input_recording_head = "test (vga3d)";
+    host::session s(std::move(config), std::make_unique<host::headless_window>());
+    std::string error;
+    EXPECT_FALSE(s.start(error));
+    EXPECT_FALSE(error.empty());
+    std::array<char, 16> text{};
+    fd = open(path, O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(read(fd, text.data(), text.size()), 5);
+    close(fd);
+    unlink(path);
+    EXPECT_STREQ(text.data(), "kept\n");
+}
+
 TEST_F(session_test, recorded_input_waits_for_the_next_read_or_frame_and_says_which) {
     char path[] = "/tmp/recorded-XXXXXX";
     int fd = mkstemp(path);
