@@ -12,18 +12,30 @@
 namespace host {
 
 // How many frames a headless run has shown, told at the session's polls
-// (host time `now_ns`) to whoever watches the run: the web build's page,
-// whose worker runs the program (web/headless_progress.cpp); nobody
-// natively.
+// (host time `now_ns`), a few times a second, to whoever watches the run:
+// the web build's page, whose worker runs the program
+// (web/headless_progress.cpp); nobody natively.
 #if defined(__EMSCRIPTEN__)
 void tell_frames_shown(uint64_t now_ns);
 #else
 inline void tell_frames_shown(uint64_t /*now_ns*/) {}
 #endif
 
+// The last count, told when the run's window goes, so that a run shorter
+// than the polls' interval ends with its true count too.
+#if defined(__EMSCRIPTEN__)
+void tell_last_frames_shown();
+#else
+inline void tell_last_frames_shown() {}
+#endif
+
 // The window of a run with --headless; run_program makes it.
 class headless_window final : public window {
   public:
+    headless_window() = default;
+    headless_window(const headless_window&) = delete;
+    headless_window& operator=(const headless_window&) = delete;
+    ~headless_window() override { tell_last_frames_shown(); }
     void take_events(std::vector<window_event>&) override { tell_frames_shown(now_ns()); }
     void show(const pc::picture&) override {}
     // --speed max headless: the machine's waits on the host's clock; and a

@@ -36,4 +36,12 @@ void tell_frames_shown(uint64_t now) {
     }
 }
 
+void tell_last_frames_shown() {
+    uint32_t frames = pc::frames_shown();
+    if (frames != told) {
+        told = frames;
+        page_progress(frames);
+    }
+}
+
 }  // namespace host

@@ -49,6 +49,18 @@ describe("a headless run in a page", () => {
         await page.close();
     });
 
+    // A run over before the first count is told still ends with its own.
+    it("ends with the count of every frame shown, however short", async () => {
+        const { page, errors } = await open(session, "orbit.html?headless&frames=300");
+        await until(page, () => window.vga3d.ended !== null, 20000);
+        assert.equal(await page.evaluate(() => window.vga3d.ended), 0);
+        assert.match(await page.evaluate(() => document.getElementById("console").textContent),
+                     /^\nTotal frames: +301\n/);
+        assert.equal(await page.evaluate(() => window.vga3d.frames), 301);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
     it("is ended by Stop", async () => {
         const { page, errors } = await open(session, "orbit.html?headless");
         await until(page, re => new RegExp(re).test(document.getElementById("status").textContent),
