@@ -16,11 +16,20 @@ after(async () => { await session?.stop(); });
 const consoleText = page => page.evaluate(() => document.getElementById("console").textContent);
 const statusText = page => page.evaluate(() => document.getElementById("status").textContent);
 
+// A desktop's window, where the picture leaves the console under it.
 async function run(address) {
-    const { page, errors } = await open(session, address);
+    const { page, errors } = await open(session, address, { width: 1280, height: 800 });
     await until(page, () => window.vga3d.ended !== null || window.vga3d.error !== null);
-    const result = { status: await page.evaluate(() => window.vga3d.ended),
-                     text: await consoleText(page), errors };
+    const result = {
+        status: await page.evaluate(() => window.vga3d.ended),
+        text: await consoleText(page),
+        // The words' first line is in view, not under an empty picture.
+        inView: await page.evaluate(() => {
+            const words = document.getElementById("console").getBoundingClientRect();
+            return words.top >= 0 && words.top + 20 <= window.innerHeight;
+        }),
+        errors,
+    };
     await page.close();
     return result;
 }
@@ -43,9 +52,10 @@ describe("the page's address", () => {
             const native = spawnSync(join(root, "build/default/demos/orbit"), args,
                                      { encoding: "utf8" });
             assert.equal(native.status, 2);
-            const { status, text, errors } = await run(`orbit.html?${query}`);
+            const { status, text, inView, errors } = await run(`orbit.html?${query}`);
             assert.equal(status, 2);
             assert.equal(text, native.stderr);
+            assert.ok(inView, "the message is out of view");
             assert.deepEqual(errors, []);
         });
     }
@@ -78,9 +88,10 @@ describe("the build machine", () => {
             const bytes = readFileSync(join(pages, file));
             assert.equal(bytes.indexOf(root), -1, `${file} holds ${root}`);
         }
-        const { status, text } = await run("orbit.html?help");
+        const { status, text, inView } = await run("orbit.html?help");
         assert.equal(status, 0);
         assert.match(text, /^Usage: orbit \[options\]\n/);
+        assert.ok(inView, "the help is out of view");
         assert.doesNotMatch(text, /in its data folder/);
     });
 });

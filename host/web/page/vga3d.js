@@ -43,6 +43,7 @@
     let recording = null;  // the input recording's file, when there is one
     let wantedScale = 0;
     let aspect = true;
+    let opened = false;  // the host has opened its window: the program runs
     // The on-screen controls: on a touch screen, or asked for with ?touch;
     // the stick for flight, whose joystick it is.
     const touchShown = new URLSearchParams(location.search).has("touch") ||
@@ -687,6 +688,12 @@
         }
         vga3d.ended = status;
         stopButton.disabled = true;
+        // A run that ended before it opened its window (a bad option,
+        // --help) has only words to show: they come up under the header,
+        // where an empty picture would have pushed them out of view.
+        if (!opened) {
+            stage.hidden = true;
+        }
         if (status === null) {
             statusLine.textContent = program + " was stopped" +
                                      (vga3d.error === "stopped" ? "." : ": " + vga3d.error);
@@ -726,6 +733,7 @@
     window.Module = {
         page: {
             open(scale, keepAspect) {
+                opened = true;
                 wantedScale = scale;
                 aspect = keepAspect;
                 layout();
