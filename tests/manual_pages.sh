@@ -12,6 +12,13 @@ failed=0
 expected_of_programs=("NAME" "--headless" "--frames N" "--dir DIR" "Keys:" "FILES" "SEE ALSO"
     "share/vga3d")
 expected_of_others=("NAME" "SEE ALSO" "vga3d")
+# Commands a page shows to be copied, each a line of its own there at any
+# width (man fills the lines of one paragraph into one, so that on a wide
+# terminal two commands would run together).
+declare -A commands_of=(
+    [vga3d-new]="cmake -S NAME -B NAME/build && cmake --build NAME/build
+NAME/build/NAME --headless --frames 30"
+)
 others=no
 if [ "${1:-}" = --others ]; then
     others=yes
@@ -41,5 +48,15 @@ for page in "$@"; do
             failed=1
         fi
     done
+    if [ -n "${commands_of[$name]:-}" ]; then
+        lines=$(MANWIDTH=200 man -l -P cat "$page" 2>/dev/null | col -b |
+            sed 's/^[[:space:]]*//; s/[[:space:]]*$//; s/[[:space:]][[:space:]]*/ /g')
+        while IFS= read -r command; do
+            if ! grep -qxF -- "$command" <<<"$lines"; then
+                echo "$page: '$command' is not a line of its own in the page as man shows it"
+                failed=1
+            fi
+        done <<<"${commands_of[$name]}"
+    fi
 done
 exit "$failed"
