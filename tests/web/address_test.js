@@ -60,6 +60,14 @@ describe("the page's address", () => {
         });
     }
 
+    it("shows why at once when the page cannot do an option", async () => {
+        const { status, text, inView, errors } = await run("orbit.html?record=x.gif");
+        assert.equal(status, 2);
+        assert.equal(text, "orbit: the web build records no GIF\n");
+        assert.ok(inView, "the message is out of view");
+        assert.deepEqual(errors, []);
+    });
+
     it("keeps screenshots under any name", async () => {
         const names = ["__proto__", "constructor", "toString", "hasOwnProperty"];
         const shots = names.map((name, i) => `screenshot=${i + 2}:${name}`).join("&");

@@ -43,7 +43,7 @@
     let recording = null;  // the input recording's file, when there is one
     let wantedScale = 0;
     let aspect = true;
-    let opened = false;  // the host has opened its window: the program runs
+    let pictured = false;  // the host has handed over a picture to show
     // The on-screen controls: on a touch screen, or asked for with ?touch;
     // the stick for flight, whose joystick it is.
     const touchShown = new URLSearchParams(location.search).has("touch") ||
@@ -165,6 +165,7 @@
     let drawWanted = false;
 
     function show(indices, width, height, palette, frame) {
+        pictured = true;
         vga3d.frames = frame;
         handedOver = { frame, width, height, indices: indices.slice(), palette: palette.slice() };
         if (!drawWanted) {
@@ -688,10 +689,11 @@
         }
         vga3d.ended = status;
         stopButton.disabled = true;
-        // A run that ended before it opened its window (a bad option,
-        // --help) has only words to show: they come up under the header,
-        // where an empty picture would have pushed them out of view.
-        if (!opened) {
+        // A run that ended before its first picture (a bad option, --help,
+        // an option the page cannot do) has only words to show: they come
+        // up under the header, where an empty picture would have pushed
+        // them out of view.
+        if (!pictured) {
             stage.hidden = true;
         }
         if (status === null) {
@@ -733,7 +735,6 @@
     window.Module = {
         page: {
             open(scale, keepAspect) {
-                opened = true;
                 wantedScale = scale;
                 aspect = keepAspect;
                 layout();
