@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdlib>
 
 namespace png_picture {
 namespace {
@@ -21,6 +22,21 @@ void on_error(png_structp png, png_const_charp message) {
 }
 
 void on_warning(png_structp, png_const_charp) {}
+
+// libpng takes a chunk's length from the file and allocates it before
+// reading: a few bytes claiming a 2 GB text chunk would be a 2 GB block.
+// A picture of the screen's size never needs a block of more than this,
+// so a larger one is refused; libpng then leaves an ancillary chunk out or
+// reports the file as damaged.
+constexpr png_alloc_size_t largest_block = 4 * 1024 * 1024;
+
+png_voidp bounded_malloc(png_structp, png_alloc_size_t size) {
+    return size <= largest_block ? std::malloc(size) : nullptr;
+}
+
+void bounded_free(png_structp, png_voidp block) {
+    std::free(block);
+}
 
 struct header {
     png_uint_32 width = 0;
@@ -82,7 +98,8 @@ bool read(std::FILE* file, picture& out, std::string& error) {
         return false;
     }
     reading r;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, on_error, on_warning);
+    r.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &r, on_error, on_warning, nullptr,
+                                     bounded_malloc, bounded_free);
     r.info = r.png != nullptr ? png_create_info_struct(r.png) : nullptr;
     if (r.info == nullptr) {
         error = "out of memory";
