@@ -39,6 +39,18 @@ bool file_exists(const std::string& path) {
     return stat(path.c_str(), &s) == 0;
 }
 
+// A name in a directory, the root included ("/" + "x" is "/x", not "//x").
+std::string in_directory(const std::string& dir, const std::string& name) {
+    return dir.ends_with('/') ? dir + name : dir + "/" + name;
+}
+
+// Seconds to the millisecond, for a message.
+std::string millisecond_text(uint64_t ns) {
+    uint64_t ms = (ns + 500'000) / 1'000'000;
+    std::string fraction = std::to_string(ms % 1000 + 1000).substr(1);
+    return std::to_string(ms / 1000) + "." + fraction;
+}
+
 bool is_stick_event(const script_event& e) {
     return e.kind == event_kind::joy || e.kind == event_kind::button_down ||
            e.kind == event_kind::button_up;
@@ -150,8 +162,8 @@ bool session::finish() {
     for (std::size_t i = next_timed_; i < config_.timed_screenshots.size(); ++i) {
         const timed_screenshot& s = config_.timed_screenshots[i];
         tell(config_.program_name + ": no screenshot " + shown_path(s.file) +
-             ": the program ended at " + seconds_text(pc::emulated_ns()) +
-             " s of emulated time, before " + seconds_text(s.at_ns));
+             ": the program ended at " + millisecond_text(pc::emulated_ns()) +
+             " s of emulated time, before " + seconds_text(s.at_ns) + " s");
         failed_ = true;
     }
     next_timed_ = config_.timed_screenshots.size();
@@ -454,7 +466,7 @@ void session::take_terminal_text(const script_event& at) {
 }
 
 std::string session::as_given(const std::string& path) const {
-    std::string dir = config_.screenshot_dir + "/";
+    std::string dir = in_directory(config_.screenshot_dir, "");
     return path.starts_with(dir) ? path.substr(dir.size()) : path;
 }
 
@@ -473,7 +485,7 @@ std::string session::save_numbered_screenshot() {
     for (int n = 1; n < 10000; ++n) {
         char name[64];
         std::snprintf(name, sizeof name, "%s-%03d.png", config_.program_name.c_str(), n);
-        std::string path = config_.screenshot_dir + "/" + name;
+        std::string path = in_directory(config_.screenshot_dir, name);
         if (!file_exists(path)) {
             // Never over a file that appeared since.
             if (!save_screenshot(path, existing_file::keep)) {

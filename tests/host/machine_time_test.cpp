@@ -404,7 +404,7 @@ TEST_F(machine_time, a_screenshot_at_a_time_is_the_picture_the_display_shows_the
                           run_dir("late"));
     EXPECT_EQ(late.status, 1);
     EXPECT_NE(late.err.find("late.png: the program ended at "), std::string::npos) << late.err;
-    EXPECT_NE(late.err.find(" s of emulated time, before 100"), std::string::npos) << late.err;
+    EXPECT_NE(late.err.find(" s of emulated time, before 100 s\n"), std::string::npos) << late.err;
 }
 
 // Starts `argv` in `in` with standard input from a FIFO that nobody writes
