@@ -38,6 +38,7 @@ function(vga3d_add_program name)
   # The build tree's data folder: the one folder of the DATA files, or,
   # when they lie in several, a folder of links to them.
   set(build_data "")
+  set(data_paths "")
   set(folders "")
   set(names "")
   foreach(file IN LISTS arg_DATA)
