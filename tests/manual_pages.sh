@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Each manual page given renders with man -l without a warning, and says
-# what a reader looks for: its name and section, the options, the keys,
-# the files and the installed data folder.
+# what a reader looks for: its name, section and version, the options, the
+# keys, the files and the installed data folder.
 # With --others first, the pages of the tools and of the examples: they
 # render without a warning and have their name, their options and the
 # pages they lead to.
@@ -41,6 +41,11 @@ for page in "$@"; do
         wanted=("${expected_of_others[@]}")
     else
         wanted=("${expected_of_programs[@]}")
+    fi
+    # The footer names the project and its version, as --version does.
+    if ! tail -n 1 <<<"$text" | grep -qE '^vga3d [0-9]+\.[0-9]+\.[0-9]+'; then
+        echo "$page: its footer names no vga3d version: $(tail -n 1 <<<"$text")"
+        failed=1
     fi
     for expected in "$upper($section)" "$name - " "${wanted[@]}"; do
         if ! grep -qF -- "$expected" <<<"$text"; then
