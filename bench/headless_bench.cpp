@@ -1,14 +1,13 @@
-// What the test suite's headless runs cost, on the host's clock (the way
-// headless runs went before the machine kept its own time, and --speed max
-// now) and in the machine's own time (headless now): flight answered "n",
-// whose pause after "No Joystick Detected" is 40 ticks; a program ending
-// on a fade to black (20 ticks); one ending on the slower fade of
-// fade_out_palette (60 ticks); and 60 frames of orbit, whose frames cost
-// the same either way. Each run is whole, from power-on, on the session
-// and the headless window run_program uses; the times are the host's
-// (wall) time, since what the host clock costs is sleeping. The summary
-// gives each run's time before and after, and the sum, which is what these
-// runs cost the suite.
+// What the test suite's headless runs cost, on the host's clock (as
+// --speed max runs) and in the machine's own time (the headless default):
+// flight answered "n", whose pause after "No Joystick Detected" is 40
+// ticks; a program ending on a fade to black (20 ticks); one ending on the
+// slower fade of fade_out_palette (60 ticks); and 60 frames of orbit,
+// whose frames cost the same either way. Each run is whole, from power-on,
+// on the session and the headless window run_program uses; the times are
+// the host's (wall) time, since what the host clock costs is sleeping. The
+// summary gives each run's time both ways, and the sums, which are what
+// these runs cost the suite either way.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
