@@ -248,8 +248,10 @@ void map_to(const png_picture::picture& picture, const std::vector<rgb>& shown_c
     }
 }
 
-// A palette of the picture's own colours, and the picture in it.
-void own_palette(const png_picture::picture& picture, pcx::image& out) {
+// A palette of the picture's own colours: its 256 entries as written and
+// as shown, colour 0 kept for transparent pixels when there are any.
+void own_palette(const png_picture::picture& picture, std::vector<rgb>& shown_colours,
+                 std::vector<rgb>& written) {
     std::vector<rgb> colours;
     bool any_transparent = false;
     for (const auto& p : picture.rgba) {
@@ -259,23 +261,17 @@ void own_palette(const png_picture::picture& picture, pcx::image& out) {
             colours.push_back({p[0], p[1], p[2]});
         }
     }
-    std::vector<rgb> written;
     if (any_transparent) {
         written.push_back({0, 0, 0});
     }
     for (const rgb& c : palette_match::make_palette(colours, any_transparent ? 255 : 256)) {
         written.push_back(c);
     }
-    std::vector<rgb> shown_colours;
     for (const rgb& c : written) {
         shown_colours.push_back(palette_match::shown(c));
     }
     written.resize(256, rgb{0, 0, 0});
     shown_colours.resize(256, rgb{0, 0, 0});
-    map_to(picture, shown_colours, out);
-    for (std::size_t e = 0; e < 256; ++e) {
-        out.palette[e] = written[e];
-    }
 }
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -339,18 +335,19 @@ std::optional<failure> convert(const arguments& a) {
         return f;
     }
     pcx::image out;
-    if (!written.empty()) {
-        map_to(picture, shown_colours, out);
-        for (std::size_t e = 0; e < 256; ++e) {
-            out.palette[e] = written[e];
-        }
-    } else if (picture.indexed) {
+    if (written.empty() && picture.indexed) {
         out.pixels = picture.indices;
         for (std::size_t e = 0; e < 256 && e < picture.palette.size(); ++e) {
             out.palette[e] = picture.palette[e];
         }
     } else {
-        own_palette(picture, out);
+        if (written.empty()) {
+            own_palette(picture, shown_colours, written);
+        }
+        map_to(picture, shown_colours, out);
+        for (std::size_t e = 0; e < 256; ++e) {
+            out.palette[e] = written[e];
+        }
     }
     return write_pcx(a.output, pcx::encode(out));
 }
